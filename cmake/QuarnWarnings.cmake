@@ -1,0 +1,12 @@
+# Strict warnings for the project's own sources only: JUCE's module sources are compiled into the
+# same targets and keep JUCE's own flags.
+set (QUARN_STRICT_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+                           -Wno-unused-parameter -Werror=return-type)
+
+function (quarn_sources target)
+    target_sources (${target} PRIVATE ${ARGN})
+    if (CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        set_source_files_properties (${ARGN} TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "${QUARN_STRICT_WARNINGS}")
+    endif()
+endfunction()
