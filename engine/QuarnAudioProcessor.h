@@ -1,5 +1,14 @@
 #pragma once
 
+#include "engine/stages/ClampStage.h"
+#include "engine/stages/ClaraStage.h"
+#include "engine/stages/FxStage.h"
+#include "engine/stages/GritStage.h"
+#include "engine/stages/SafetyLimiter.h"
+#include "engine/stages/TrafoStage.h"
+#include "engine/stages/TubeStage.h"
+#include "engine/stages/WarmStage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -70,6 +79,16 @@ public:
     std::array<std::atomic<float>, 2> gainReductionDb { 0.0f, 0.0f };
 
     std::atomic<bool> uiShortcutsEnabled { true };
+
+    // The character and protection stages own their filters and envelopes.
+    WarmStage warmStage;
+    ClaraStage claraStage;
+    TrafoStage trafoStage;
+    TubeStage tubeStage;
+    GritStage gritStage;
+    ClampStage clampStage;
+    FxStage fxStage;
+    SafetyLimiter safetyLimiter;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnAudioProcessor)
