@@ -101,9 +101,9 @@ namespace
                   << "\n";
         printParameters (*plugin);
 
+        // VST3 hosts may also switch buses off whatever the plug-in says, so only arrangements are listed.
         std::cout << "layouts:\n";
-        const juce::AudioChannelSet sets[] { juce::AudioChannelSet::disabled(), juce::AudioChannelSet::mono(),
-                                             juce::AudioChannelSet::stereo() };
+        const juce::AudioChannelSet sets[] { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() };
         for (const auto& in : sets)
             for (const auto& out : sets)
                 std::cout << "  " << in.getDescription() << " -> " << out.getDescription() << ": "
