@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Parses XML that comes from outside the plug-in (preset files, host projects, slot blocks)
+// without letting it declare or expand entities, pull in other files, or exhaust memory or the
+// stack: a document type declaration, an entity declaration, text over the size cap or
+// elements nested deeper than the depth cap make the whole document unreadable.
+namespace SafeXml
+{
+    inline constexpr int maxTextBytes = 1024 * 1024;
+    inline constexpr int maxNestingDepth = 32;
+
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+    // Refuses files larger than the size cap before reading them.
+    std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+    // The framework's binary XML wrapper (AudioProcessor::copyXmlToBinary): a magic number, a
+    // byte count and the UTF-8 text. The same checks as AudioProcessor::getXmlFromBinary, then
+    // the text goes through parse().
+    std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes);
+}
