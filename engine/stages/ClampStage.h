@@ -1,10 +1,121 @@
 #pragma once
 
-// Clamp: the limiter and clipper at the ceiling, linked or per channel.
+#include "engine/TransferCurves.h"
+#include "engine/stages/StageChunk.h"
+#include "engine/stages/StereoLink.h"
+
+#include <juce_core/juce_core.h>
+
+// Clamp: the always-on peak limiter (instant attack, adjustable release) 0.05 dB under the
+// ceiling, followed by a clipper at the ceiling whose shape Grit pulls toward its softest;
+// linked across channels in Stereo, per channel in Dual Mono.
 struct ClampStage
 {
-    void reset() { clampEnvLinked = clampEnvL = clampEnvR = 1.0f; }
+    // The per-sample ramps and block values the clamp reads for one chunk.
+    struct Inputs
+    {
+        const float* threshold = nullptr;   // limiter threshold (ceiling x -0.05 dB)
+        const float* clipCeiling = nullptr; // clip ceiling (ceiling x -0.001 dB)
+        const float* releaseRamp = nullptr; // release coefficient per sample while it glides...
+        float releaseValue = 0.0f;          // ...else this constant one
+        const float* grit = nullptr;
+        StereoLink link;
+        int clipShape = 0; // clamped to 0..2 here
+    };
+
+    void reset() noexcept { clampEnvLinked = clampEnvL = clampEnvR = 1.0f; }
+
+    // Instant attack down to the gain that puts the peak on the threshold, release toward it.
+    static void followPeak (float& envelope, float peak, float threshold, float release) noexcept
+    {
+        const auto target = peak > threshold ? threshold / std::max (peak, 1.0e-20f) : 1.0f;
+        envelope = envelope > target ? target : (1.0f - release) * target + release * envelope;
+    }
+
+    static float clip (float q, float ceiling, int shape, float grit) noexcept
+    {
+        const auto a = TransferCurves::clipToCeiling (q, ceiling, shape);
+        if (grit <= 0.0f) // a + 0 × (b - a) is a
+            return a;
+
+        return a + grit * (TransferCurves::clipToCeiling (q, ceiling, 2) - a);
+    }
+
+    // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
+    void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
+    {
+        const auto shape = juce::jlimit (0, 2, in.clipShape);
+
+        if (chunk.numChannels < 2)
+        {
+            auto* x = chunk.channels[0];
+            for (int i = 0; i < chunk.count; ++i)
+            {
+                const auto input = x[i];
+                followPeak (clampEnvLinked, std::abs (input), in.threshold[i], releaseAt (in, i));
+                x[i] = clip (input * clampEnvLinked, in.clipCeiling[i], shape, in.grit[i]);
+                meterGain[0] = std::min ({ meterGain[0], clampEnvLinked, TransferCurves::gainRatio (input, x[i]) });
+            }
+            return;
+        }
+
+        auto* left = chunk.channels[0];
+        auto* right = chunk.channels[1];
+        const auto& link = in.link;
+
+        for (int i = 0; i < chunk.count; ++i)
+        {
+            const auto xL = left[i], xR = right[i];
+            const auto threshold = in.threshold[i], ceiling = in.clipCeiling[i], grit = in.grit[i];
+            const auto release = releaseAt (in, i);
+            float outL, outR, envL, envR;
+
+            if (link.usesLinked())
+                followPeak (clampEnvLinked, std::max (std::abs (xL), std::abs (xR)), threshold, release);
+
+            if (link.usesDual())
+            {
+                followPeak (clampEnvL, std::abs (xL), threshold, release);
+                followPeak (clampEnvR, std::abs (xR), threshold, release);
+            }
+
+            if (link.linkCase == StereoLink::Case::linkedOnly)
+            {
+                envL = envR = clampEnvLinked;
+                outL = clip (xL * clampEnvLinked, ceiling, shape, grit);
+                outR = clip (xR * clampEnvLinked, ceiling, shape, grit);
+            }
+            else if (link.linkCase == StereoLink::Case::dualOnly)
+            {
+                envL = clampEnvL;
+                envR = clampEnvR;
+                outL = clip (xL * clampEnvL, ceiling, shape, grit);
+                outR = clip (xR * clampEnvR, ceiling, shape, grit);
+            }
+            else
+            {
+                const auto d = link.amount (i);
+                const auto linkedL = clip (xL * clampEnvLinked, ceiling, shape, grit);
+                const auto linkedR = clip (xR * clampEnvLinked, ceiling, shape, grit);
+                outL = linkedL + d * (clip (xL * clampEnvL, ceiling, shape, grit) - linkedL);
+                outR = linkedR + d * (clip (xR * clampEnvR, ceiling, shape, grit) - linkedR);
+                envL = clampEnvLinked + d * (clampEnvL - clampEnvLinked);
+                envR = clampEnvLinked + d * (clampEnvR - clampEnvLinked);
+            }
+
+            left[i] = outL;
+            right[i] = outR;
+            meterGain[0] = std::min ({ meterGain[0], envL, TransferCurves::gainRatio (xL, outL) });
+            meterGain[1] = std::min ({ meterGain[1], envR, TransferCurves::gainRatio (xR, outR) });
+        }
+    }
 
     float clampEnvLinked = 1.0f;
     float clampEnvL = 1.0f, clampEnvR = 1.0f;
+
+private:
+    static float releaseAt (const Inputs& in, int i) noexcept
+    {
+        return in.releaseRamp != nullptr ? in.releaseRamp[i] : in.releaseValue;
+    }
 };

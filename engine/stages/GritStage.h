@@ -1,12 +1,102 @@
 #pragma once
 
-// Grit: a fast compressor with a level detector shared by both channels.
+#include "engine/TransferCurves.h"
+#include "engine/stages/StageChunk.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+// Grit: asymmetric saturation into a gentle stereo-linked soft-knee compressor just under the
+// clip ceiling, then a second saturation of the peaks near the ceiling.
 struct GritStage
 {
-    void reset()
+    // Detector timing of one chunk, from its mode average: 2/120 ms Modern, 4/240 ms Vintage.
+    struct Timing
+    {
+        float attack = 0.0f, release = 0.0f;
+    };
+
+    static Timing timingFor (float modeAverage, float sampleRate) noexcept
+    {
+        return { std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * 0.001f * sampleRate)),
+                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * 0.001f * sampleRate)) };
+    }
+
+    void reset() noexcept
     {
         gritLevelEnv = 0.0f;
         gritGain = 1.0f;
+    }
+
+    // The compressor: follows the detector level and returns the smoothed gain in [1e-6, 1].
+    float computeGritGain (float level, float ceiling, float m, float attack, float release) noexcept
+    {
+        level = std::max (level, 1.0e-12f);
+        const auto levelCoef = level > gritLevelEnv ? attack : release;
+        gritLevelEnv = (1.0f - levelCoef) * level + levelCoef * gritLevelEnv;
+
+        const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
+        const auto ceilingDb = std::max (20.0f * std::log10 (std::max (ceiling, 1.0e-12f)), -100.0f);
+        const auto kneeWidth = 4.0f + 2.0f * m;
+        const auto reductionDb = juce::jlimit (
+            -kneeWidth, 0.0f, TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
+        const auto target = TransferCurves::dbToGain (reductionDb);
+
+        const auto gainCoef = gritGain > target ? attack : release;
+        gritGain = (1.0f - gainCoef) * target + gainCoef * gritGain;
+        return juce::jlimit (1.0e-6f, 1.0f, gritGain);
+    }
+
+    // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
+    // meterGain[0] and [1] to the smallest gain the stage applied.
+    void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, Timing timing,
+                  float* meterGain) noexcept
+    {
+        if (! rampExceeds (grit, chunk.count, 1.0e-4f))
+            return;
+
+        const auto stereo = chunk.numChannels > 1;
+        auto* left = chunk.channels[0];
+        auto* right = stereo ? chunk.channels[1] : nullptr;
+
+        for (int i = 0; i < chunk.count; ++i)
+        {
+            const auto k = grit[i];
+            if (k <= 1.0e-4f)
+                continue;
+
+            const auto m = chunk.mode[i];
+            const auto ceiling = clipCeiling[i];
+            const auto inL = left[i];
+            const auto inR = stereo ? right[i] : 0.0f;
+
+            auto pL = inL, pR = inR;
+            if (m > 0.001f)
+            {
+                pL = TransferCurves::gritPreShape (inL, ceiling, 0.15f * m);
+                pR = TransferCurves::gritPreShape (inR, ceiling, 0.15f * m);
+            }
+
+            const auto aL = TransferCurves::gritAsymSaturation (pL, m);
+            const auto aR = stereo ? TransferCurves::gritAsymSaturation (pR, m) : 0.0f;
+
+            const auto level = stereo ? 0.15f * std::abs ((aL + aR) / 2.0f)
+                                            + 0.85f * std::max (std::abs (aL), std::abs (aR))
+                                      : std::abs (aL);
+
+            const auto g = computeGritGain (level, ceiling, m, timing.attack, timing.release);
+            const auto applied = juce::jlimit (1.0e-6f, 1.0f, 1.0f + (0.65f + 0.15f * m) * (g - 1.0f));
+
+            const auto meter = juce::jlimit (1.0e-6f, 1.0f, 1.0f + k * (applied - 1.0f));
+            meterGain[0] = std::min (meterGain[0], meter);
+            meterGain[1] = std::min (meterGain[1], meter);
+
+            left[i] = inL + k * (TransferCurves::gritTopSaturation (aL * applied, ceiling, m) - inL);
+
+            if (stereo)
+                right[i] = inR + k * (TransferCurves::gritTopSaturation (aR * applied, ceiling, m) - inR);
+        }
     }
 
     float gritLevelEnv = 0.0f;

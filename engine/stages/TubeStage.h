@@ -1,12 +1,85 @@
 #pragma once
 
-// Tube: level-windowed saturation.
+#include "engine/TransferCurves.h"
+#include "engine/stages/StageChunk.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+// Tube: saturation that fades in by level across a window, so quiet passages stay clean. The
+// Modern voice is a gentle tanh, the Vintage voice a harder rational tanh with a lower window.
 struct TubeStage
 {
-    void prepare (double sampleRate) {}
+    // A level window with its saturation drive, derived once per chunk.
+    struct Window
+    {
+        float lo = 0.0f, hi = 0.0f, scale = 0.0f, drive = 1.0f;
+    };
+
+    void prepare() noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
+
+    void beginChunk() noexcept
+    {
+        const auto half = std::pow (10.0f, tubeWindowHalfWidthDb / 20.0f);
+        modernWindow = makeWindow (TransferCurves::dbToGain (tubeWindowCentreDb), half, std::max (tubeDrive, 1.0e-6f));
+        vintageWindow = makeWindow (TransferCurves::dbToGain (tubeWindowCentreDb - 3.0f), half,
+                                    std::max (tubeDrive * 1.45f * 1.55f, 1.0e-6f));
+    }
+
+    // One sample through both voices (u: the stage amount, m: the mode blend).
+    float tubeShaper (float x, float u, float m, bool pureModern) const noexcept
+    {
+        const auto e = std::abs (x);
+
+        const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
+        const auto modern =
+            a > 1.0e-4f
+                ? x + a * (std::tanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
+                : x;
+
+        if (pureModern)
+            return modern;
+
+        const auto b = u * TransferCurves::tubeWindow (e, vintageWindow.lo, vintageWindow.hi, vintageWindow.scale);
+        const auto vintage =
+            b > 1.0e-4f
+                ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) / vintageWindow.drive * tubeMakeupGain - x)
+                : x;
+
+        return modern + m * (vintage - modern);
+    }
+
+    // tube is the stage's switch ramp; beginChunk must have run for this chunk.
+    void process (const StageChunk& chunk, const float* tube) const noexcept
+    {
+        if (! rampExceeds (tube, chunk.count, 1.0e-4f))
+            return;
+
+        for (int c = 0; c < chunk.numChannels; ++c)
+        {
+            auto* x = chunk.channels[c];
+
+            for (int i = 0; i < chunk.count; ++i)
+                if (tube[i] > 1.0e-4f)
+                    x[i] = tubeShaper (x[i], tube[i], chunk.mode[i], chunk.isPureModern (i));
+        }
+    }
 
     float tubeDrive = 0.6f;
     float tubeWindowCentreDb = -12.0f;
     float tubeWindowHalfWidthDb = 6.0f;
     float tubeMakeupGain = 1.0f;
+    Window modernWindow, vintageWindow;
+
+private:
+    static Window makeWindow (float centre, float half, float drive) noexcept
+    {
+        Window w;
+        w.lo = centre / half;
+        w.hi = centre * half;
+        w.scale = 1.0f / std::max (w.hi - w.lo, 1.0e-20f);
+        w.drive = drive;
+        return w;
+    }
 };

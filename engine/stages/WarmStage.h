@@ -1,12 +1,42 @@
 #pragma once
 
+#include "engine/stages/StageChunk.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// Warm: low shelf, broad bell, gentle top roll-off and a rumble high-pass, per channel.
+// Warm: a rumble high-pass (Modern voice) or a low shelf, broad bell and gentle top roll-off
+// (Vintage voice), blended by the mode, per channel.
 struct WarmStage
 {
-    void prepare (double sampleRate, int numChannels) {}
-    void reset() {}
+    // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
+    void prepare (double sampleRate);
+    void reset();
+
+    // warm is the stage's switch ramp; a sample whose amount is at or below 1e-4 passes unchanged
+    // and does not advance the filters.
+    void process (const StageChunk& chunk, const float* warm) noexcept
+    {
+        if (! rampExceeds (warm, chunk.count, 1.0e-4f))
+            return;
+
+        for (int c = 0; c < chunk.numChannels; ++c)
+        {
+            auto* x = chunk.channels[c];
+
+            for (int i = 0; i < chunk.count; ++i)
+            {
+                const auto w = warm[i];
+                if (w <= 1.0e-4f)
+                    continue;
+
+                const auto in = x[i];
+                const auto vintage = warmLowPass[c].processSingleSampleRaw (
+                    warmBell[c].processSingleSampleRaw (warmShelf[c].processSingleSampleRaw (in)));
+                const auto modern = warmHighPass[c].processSingleSampleRaw (in);
+                x[i] = in + w * (modern + chunk.mode[i] * (vintage - modern) - in);
+            }
+        }
+    }
 
     juce::IIRFilter warmShelf[2], warmBell[2], warmLowPass[2], warmHighPass[2];
 };

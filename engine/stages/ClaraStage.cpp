@@ -1,0 +1,30 @@
+#include "engine/stages/ClaraStage.h"
+
+#include "engine/stages/FilterDesignLimit.h"
+
+void ClaraStage::prepare (double sampleRate)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    const auto bellA = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (3000.0, sampleRate),
+                                                     0.707f, (float) std::pow (10.0, 0.15));
+    const auto bellB = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (2400.0, sampleRate),
+                                                     0.9f, (float) std::pow (10.0, 0.25));
+
+    for (int c = 0; c < 2; ++c)
+    {
+        claraBellA[c].coefficients = bellA;
+        claraBellB[c].coefficients = bellB;
+        claraBellA[c].reset();
+        claraBellB[c].reset();
+    }
+}
+
+void ClaraStage::reset()
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        claraBellA[c].reset();
+        claraBellB[c].reset();
+    }
+}
