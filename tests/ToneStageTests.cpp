@@ -41,7 +41,7 @@ TEST (ToneStages, warmAtFullAmountIsTheRumbleHighPassInModernAndTheShelfBellLowP
     for (auto mode : { modern, vintage })
     {
         WarmStage warm;
-        warm.prepare (rate);
+        warm.prepare (rate, 2);
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.5f);
         const auto input = chunk.channels;
@@ -71,7 +71,7 @@ TEST (ToneStages, claraAtFullAmountIsExactlyItsBellOfTheVoice)
     for (auto mode : { modern, vintage })
     {
         ClaraStage clara;
-        clara.prepare (rate);
+        clara.prepare (rate, 2);
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.5f);
         const auto input = chunk.channels;
@@ -94,7 +94,7 @@ TEST (ToneStages, fxAtFullAmountIsTheModernBandOrTheNarrowerSaturatedVintageBand
     for (auto mode : { modern, vintage })
     {
         FxStage fx;
-        fx.prepare (rate);
+        fx.prepare (rate, 2);
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.9f);
         const auto input = chunk.channels;
@@ -122,7 +122,7 @@ TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheV
     for (auto mode : { modern, vintage })
     {
         TrafoStage trafo;
-        trafo.prepare (rate, length);
+        trafo.prepare (rate, 2, length);
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.9f);
         const auto input = chunk.channels;
@@ -173,7 +173,7 @@ TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheV
 TEST (ToneStages, trafoKeepsRunningForItsTailInWholeChunksAfterItsRampReachesZero)
 {
     TrafoStage trafo;
-    trafo.prepare (rate, 512);
+    trafo.prepare (rate, 2, 512);
     const std::vector<float> on (512, 1.0f), off (512, 0.0f);
 
     ASSERT_TRUE (trafo.beginChunk (on.data(), 512, false));
@@ -193,10 +193,10 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
     ClaraStage clara;
     FxStage fx;
     TubeStage tube;
-    warm.prepare (rate);
-    clara.prepare (rate);
-    fx.prepare (rate);
-    tube.prepare();
+    warm.prepare (rate, 2);
+    clara.prepare (rate, 2);
+    fx.prepare (rate, 2);
+    tube.prepare (rate);
     tube.beginChunk();
 
     StageTestChunk chunk (2, 256, vintage);
@@ -218,7 +218,7 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
 TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
 {
     TubeStage tube;
-    tube.prepare();
+    tube.prepare (rate);
     tube.beginChunk();
     const auto makeup = std::pow (10.0f, 0.015f);
     const auto modernFull = [&] (float x) { return x + 0.8f * (std::tanh (0.6f * x) / 0.6f * makeup - x); };
@@ -267,10 +267,10 @@ TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
         ClaraStage clara;
         FxStage fx;
         TrafoStage trafo;
-        warm.prepare (sampleRate);
-        clara.prepare (sampleRate);
-        fx.prepare (sampleRate);
-        trafo.prepare (sampleRate, 8192);
+        warm.prepare (sampleRate, 2);
+        clara.prepare (sampleRate, 2);
+        fx.prepare (sampleRate, 2);
+        trafo.prepare (sampleRate, 2, 8192);
 
         for (auto mode : { modern, vintage })
         {

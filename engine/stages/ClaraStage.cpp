@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void ClaraStage::prepare (double sampleRate)
+void ClaraStage::prepare (double sampleRate, int)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 

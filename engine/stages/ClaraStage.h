@@ -8,7 +8,7 @@
 struct ClaraStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate);
+    void prepare (double sampleRate, int numChannels);
     void reset();
 
     // clara is the stage's switch ramp; both bells advance whenever the stage runs.

@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void FxStage::prepare (double sampleRate)
+void FxStage::prepare (double sampleRate, int)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     const auto at = [sampleRate] (double frequency) { return (float) limitDesignFrequency (frequency, sampleRate); };

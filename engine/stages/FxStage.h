@@ -10,7 +10,7 @@
 struct FxStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate);
+    void prepare (double sampleRate, int numChannels);
     void reset();
 
     // fx is the stage's switch ramp; both bands advance whenever the stage runs.

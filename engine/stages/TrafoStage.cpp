@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void TrafoStage::prepare (double newSampleRate, int maxBlockSize)
+void TrafoStage::prepare (double newSampleRate, int, int maxBlockSize)
 {
     sampleRate = (float) std::max (newSampleRate, 1.0);
 

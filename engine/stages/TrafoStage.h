@@ -10,7 +10,8 @@
 // it on again starts from a running state.
 struct TrafoStage
 {
-    void prepare (double sampleRate, int maxBlockSize);
+    // Designs both channels' shelves, whatever the bus.
+    void prepare (double sampleRate, int numChannels, int maxBlockSize);
     void reset();
 
     // The LFO rate targets follow the slow random wander (1 + wander times the base rates).

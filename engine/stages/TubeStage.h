@@ -17,7 +17,7 @@ struct TubeStage
         float lo = 0.0f, hi = 0.0f, scale = 0.0f, drive = 1.0f;
     };
 
-    void prepare() noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
+    void prepare (double) noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
 
     void beginChunk() noexcept
     {

@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void WarmStage::prepare (double sampleRate)
+void WarmStage::prepare (double sampleRate, int)
 {
     const auto shelf = juce::IIRCoefficients::makeLowShelf (sampleRate, limitDesignFrequency (130.0, sampleRate), 1.0,
                                                             std::pow (10.0, 0.3));

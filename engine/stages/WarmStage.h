@@ -9,7 +9,7 @@
 struct WarmStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate);
+    void prepare (double sampleRate, int numChannels);
     void reset();
 
     // warm is the stage's switch ramp; a sample whose amount is at or below 1e-4 passes unchanged
