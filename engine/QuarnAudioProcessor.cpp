@@ -43,20 +43,9 @@ std::atomic<float>* QuarnAudioProcessor::getRawParameterPointer (const juce::Str
 
 const juce::String QuarnAudioProcessor::getName() const { return "Quarn"; }
 
-void QuarnAudioProcessor::prepareToPlay (double, int) {}
-
-void QuarnAudioProcessor::releaseResources() {}
-
-void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-}
-
 double QuarnAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool QuarnAudioProcessor::acceptsMidi() const { return false; }
 bool QuarnAudioProcessor::producesMidi() const { return false; }
-
-void QuarnAudioProcessor::reset() {}
 
 juce::AudioProcessorEditor* QuarnAudioProcessor::createEditor()
 {

@@ -8,6 +8,8 @@
 #include "engine/stages/TrafoStage.h"
 #include "engine/stages/TubeStage.h"
 #include "engine/stages/WarmStage.h"
+#include "engine/FrameValues.h"
+#include "engine/InputFilters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -89,6 +91,83 @@ public:
     ClampStage clampStage;
     FxStage fxStage;
     SafetyLimiter safetyLimiter;
+
+    //==============================================================================
+    // Real-time frame: smoothing, per-sample ramps and the state carried between blocks.
+    using SmoothedLinear = juce::SmoothedValue<float>;
+    using SmoothedCutoff = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
+
+    SmoothedLinear inGainSmooth { 1.0f }, outGainSmooth { 1.0f };
+    SmoothedCutoff hpfCutoffSmooth { 10.0f }, lpfCutoffSmooth { 20000.0f };
+    SmoothedLinear hpfOnSmooth { 0.0f }, lpfOnSmooth { 0.0f };
+    SmoothedLinear ceilingGainSmooth { 1.0f };
+    SmoothedLinear warmSmooth { 0.0f }, trafoSmooth { 0.0f }, tubeSmooth { 0.0f },
+                   claraSmooth { 0.0f }, gritSmooth { 0.0f }, fxSmooth { 0.0f };
+    SmoothedLinear modeSmooth { 0.0f };
+    SmoothedLinear releaseCoefSmooth { 0.0f };
+
+    // Warm, Clara, Grit, FX: last block's switch, and a state reset owed since it turned on.
+    enum ResettableStage { warmIndex, claraIndex, gritIndex, fxIndex, numResettableStages };
+    bool stageWasOn[numResettableStages] {};
+    bool stageResetPending[numResettableStages] {};
+
+    float wanderValue = 0.0f, wanderTarget = 0.0f, wanderCoef = 0.0f;
+    int wanderSamplesLeft = 0;
+
+    float currentSampleRate = 44100.0f;
+
+    SmoothedLinear safeOnSmooth { 0.0f }, dualMonoSmooth { 0.0f }, safeCoefSmooth { 0.0f };
+    int lastClampLinkMode = -1;
+
+    InputFilterStage inputFilters; // inputHighPass[2], inputLowPass[2]
+    juce::Random random;
+
+    juce::AudioBuffer<float> dryBuffer;
+    int rampCapacity = 0;
+    SmoothedLinear bypassMixSmooth { 1.0f }, declickFadeSmooth { 1.0f };
+
+    int rampLength = 0;
+    juce::HeapBlock<float> rampInGain, rampOutGain, rampBypassMix, rampHpfCutoff, rampLpfCutoff,
+                           rampHpfOn, rampLpfOn, rampCeilingGain, rampClipCeiling, rampLimiterThreshold,
+                           rampReleaseCoef, rampWarm, rampClara, rampTrafo, rampTube, rampGrit, rampFx,
+                           rampMode, rampDeclickFade, rampSafeOn, rampSafeCoef, rampDualMono;
+
+    int lastSafeLimiterMode = -1;
+    float safeCoefSampleRate = 0.0f;
+    bool safeCoefRamping = false;
+    float safeCoefValue = 0.0f;
+    bool releaseCoefRamping = false;
+    float releaseCoefValue = 0.0f;
+
+    // Set whenever the live parameters were replaced; the next block fades in from its last output.
+    std::atomic<bool> stateReloaded { false };
+    float declickHold[2] {};
+    float lastOutput[2] {};
+
+    void resetDspState();
+    void allocateRamps (int length);
+    void fillRamps (int count);
+    void runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels);
+
+private:
+    BlockValues readBlockValues() const;
+    void startDeclickIfReloaded (int numChannels);
+    void applyLinkChange (int linkMode);
+    void retargetSafetyRelease (int limiterMode);
+    void setBlockTargets (const BlockValues& block);
+    void carryOutOwedResets (bool silent);
+    void advanceWander (int numSamples, float releaseCoef);
+    void resetEnvelopes();
+    void processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels);
+    void rememberLastOutput (const juce::AudioBuffer<float>& buffer, int numChannels);
+    void processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block, bool crossfade);
+    ChunkValues computeChunkValues (int count, const BlockValues& block) const;
+    template <int numChannels>
+    void runChain (float* const* channels, int count, const BlockValues& block, const ChunkValues& chunk, BlockMeters& meters);
+    void finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels, bool crossfade, BlockMeters& meters);
+    void publishMeters (const float* peaks, float totalGainLeft, float totalGainRight);
+
+public:
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnAudioProcessor)

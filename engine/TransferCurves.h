@@ -72,7 +72,7 @@ namespace TransferCurves
     // passing it, with slope 1 where the bend starts.
     inline float softClip (float x, float ceiling, float knee)
     {
-        if (x == 0.0f || ceiling <= 1.0e-9f)
+        if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
             return x;
 
         knee = juce::jlimit (0.001f, 0.49f, knee);

@@ -1,0 +1,187 @@
+#include "engine/QuarnAudioProcessor.h"
+#include "engine/NonFiniteGuard.h"
+
+// The main path of a block: the chain runs in chunks of at most rampLength samples, each with
+// freshly filled ramps, followed by the bypass crossfade, the declick fade and the meters.
+
+namespace
+{
+    // A ramp moves in a chunk when its first and last values differ by more than the tolerance.
+    bool isMoving (const float* ramp, int count, float tolerance)
+    {
+        return count >= 2 && std::abs (ramp[count - 1] - ramp[0]) > tolerance;
+    }
+}
+
+void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
+                                         const BlockValues& block, bool crossfade)
+{
+    const auto numSamples = buffer.getNumSamples();
+    BlockMeters meters;
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto count = std::min (rampLength, numSamples - start);
+
+        if (crossfade)
+            for (int c = 0; c < numChannels; ++c)
+                dryBuffer.copyFrom (c, 0, buffer, c, start, count);
+
+        fillRamps (count);
+        const auto chunk = computeChunkValues (count, block);
+
+        if (chunk.inputFiltersOn && ! chunk.hpfMoving && ! chunk.lpfMoving)
+            inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
+
+        for (int c = 0; c < numChannels && ! meters.inputActive; ++c)
+            meters.inputActive = buffer.getMagnitude (c, start, count) > 1.0e-6f;
+
+        float* channels[2] { buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start) };
+
+        if (numChannels > 1)
+            runChain<2> (channels, count, block, chunk, meters);
+        else
+            runChain<1> (channels, count, block, chunk, meters);
+
+        // Without any input the envelopes start from rest again.
+        if (! meters.inputActive)
+            resetEnvelopes();
+
+        finishChunk (buffer, start, count, numChannels, crossfade, meters);
+
+        if (numChannels == 1)
+        {
+            meters.safetyGain[1] = meters.safetyGain[0];
+            meters.gritGain[1] = meters.gritGain[0];
+            meters.clampGain[1] = meters.clampGain[0];
+        }
+
+        start += count;
+    }
+
+    float totalGain[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto stageGain = [] (float g) { return juce::jlimit (1.0e-6f, 1.0f, g); };
+        totalGain[c] = juce::jlimit (1.0e-6f, 1.0f, stageGain (meters.safetyGain[c]) * stageGain (meters.gritGain[c])
+                                                        * stageGain (meters.clampGain[c]));
+    }
+
+    if (numChannels == 1)
+        meters.peak[1] = meters.peak[0];
+
+    rememberLastOutput (buffer, numChannels);
+    publishMeters (meters.peak, totalGain[0], totalGain[1]);
+}
+
+ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValues& block) const
+{
+    ChunkValues chunk;
+    const auto last = count - 1;
+
+    chunk.modeMoving = modeSmooth.isSmoothing() || isMoving (rampMode, count, 1.0e-6f);
+    chunk.modeAverage = count == 1 ? rampMode[0] : 0.5f * (rampMode[0] + rampMode[last]);
+
+    const auto msToSamples = 0.001f * currentSampleRate;
+    chunk.gritAttack = std::exp (-1.0f / ((2.0f + 2.0f * chunk.modeAverage) * msToSamples));
+    chunk.gritRelease = std::exp (-1.0f / ((120.0f + 120.0f * chunk.modeAverage) * msToSamples));
+
+    chunk.dualMonoMoving = isMoving (rampDualMono, count, 1.0e-6f);
+    chunk.dualMonoFirst = rampDualMono[0];
+
+    chunk.safetyLimiterActive = isMoving (rampSafeOn, count, 1.0e-6f) || rampSafeOn[0] > 1.0e-4f;
+
+    chunk.inputFiltersOn = block.filterType == 0;
+    chunk.hpfMoving = hpfCutoffSmooth.isSmoothing() || isMoving (rampHpfCutoff, count, 1.0e-5f);
+    chunk.lpfMoving = lpfCutoffSmooth.isSmoothing() || isMoving (rampLpfCutoff, count, 1.0e-5f);
+
+    return chunk;
+}
+
+// The chain for one chunk, per sample in this order. Every stage reads its ramps at i.
+template <int numChannels>
+void QuarnAudioProcessor::runChain (float* const* channels, int count, const BlockValues& block,
+                                    const ChunkValues& chunk, BlockMeters& meters)
+{
+    const auto moveCutoffs = chunk.hpfMoving || chunk.lpfMoving;
+
+    for (int i = 0; i < count; ++i)
+    {
+        float x[numChannels];
+
+        // 1. Input gain.
+        for (int c = 0; c < numChannels; ++c)
+            x[c] = channels[c][i] * rampInGain[i];
+
+        // 2. Input high-pass, then low-pass.
+        if (chunk.inputFiltersOn)
+        {
+            if (moveCutoffs)
+                inputFilters.setInputFilterCutoffs (rampHpfCutoff[i], rampLpfCutoff[i], numChannels);
+
+            for (int c = 0; c < numChannels; ++c)
+                x[c] = inputFilters.processSample (c, x[c], rampHpfOn[i], rampLpfOn[i]);
+        }
+
+        // 3. Warm, Clara, Trafo, Tube.
+        // 4. Grit: lowers meters.gritGain.
+        // 5. Clamp, limiter then clipper: lowers meters.clampGain.
+        // 6. FX.
+
+        // 7. Output gain.
+        for (int c = 0; c < numChannels; ++c)
+            x[c] *= rampOutGain[i];
+
+        // 8. Safety limiter: lowers meters.safetyGain.
+
+        for (int c = 0; c < numChannels; ++c)
+            channels[c][i] = x[c];
+    }
+
+    juce::ignoreUnused (block, meters);
+}
+
+template void QuarnAudioProcessor::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+template void QuarnAudioProcessor::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+
+void QuarnAudioProcessor::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
+                                       bool crossfade, BlockMeters& meters)
+{
+    const auto declick = isMoving (rampDeclickFade, count, 1.0e-6f) || rampDeclickFade[0] < 0.9999f;
+    auto nonFinite = false;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto* out = buffer.getWritePointer (c, startSample);
+
+        if (crossfade)
+        {
+            const auto* dry = dryBuffer.getReadPointer (c);
+
+            for (int i = 0; i < count; ++i)
+                out[i] = dry[i] + rampBypassMix[i] * (out[i] - dry[i]);
+        }
+
+        if (declick)
+        {
+            const auto hold = declickHold[c];
+
+            for (int i = 0; i < count; ++i)
+                out[i] = hold + rampDeclickFade[i] * (out[i] - hold);
+        }
+
+        // The output is never allowed to carry a non-finite sample out of the plug-in.
+        nonFinite = NonFiniteGuard::replaceWithSilence (out, count) || nonFinite;
+
+        meters.peak[c] = std::max (meters.peak[c], buffer.getMagnitude (c, startSample, count));
+    }
+
+    // A state that overflowed cannot recover by itself: start the chain afresh.
+    if (nonFinite)
+    {
+        const float hold[2] { declickHold[0], declickHold[1] };
+        resetDspState();
+        std::copy (hold, hold + 2, declickHold);
+    }
+}

@@ -1,0 +1,88 @@
+#include "engine/QuarnAudioProcessor.h"
+#include "engine/TransferCurves.h"
+
+// Per-sample ramps: every smoothed control value reaches the chain as one value per sample of
+// the current chunk, so the per-sample loops carry no smoother bookkeeping.
+
+namespace
+{
+    template <typename Smoothed>
+    void fillRamp (Smoothed& smoothed, float* ramp, int count)
+    {
+        if (! smoothed.isSmoothing())
+        {
+            juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
+            return;
+        }
+
+        for (int i = 0; i < count; ++i)
+            ramp[i] = smoothed.getNextValue();
+    }
+
+    // A coefficient that stands still costs nothing: the stage reads the single value instead.
+    void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+    {
+        value = smoothed.getCurrentValue();
+        ramping = smoothed.isSmoothing();
+
+        if (ramping)
+        {
+            for (int i = 0; i < count; ++i)
+                ramp[i] = smoothed.getNextValue();
+        }
+        else
+        {
+            smoothed.skip (count);
+        }
+    }
+}
+
+void QuarnAudioProcessor::allocateRamps (int length)
+{
+    rampLength = std::max (length, 1);
+
+    for (auto* ramp : { &rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff,
+                        &rampHpfOn, &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold,
+                        &rampReleaseCoef, &rampWarm, &rampClara, &rampTrafo, &rampTube, &rampGrit, &rampFx,
+                        &rampMode, &rampDeclickFade, &rampSafeOn, &rampSafeCoef, &rampDualMono })
+    {
+        ramp->free();
+        ramp->allocate ((size_t) rampLength, true);
+    }
+}
+
+void QuarnAudioProcessor::fillRamps (int count)
+{
+    jassert (count >= 1 && count <= rampLength);
+
+    fillRamp (inGainSmooth, rampInGain, count);
+    fillRamp (outGainSmooth, rampOutGain, count);
+    fillRamp (hpfCutoffSmooth, rampHpfCutoff, count);
+    fillRamp (lpfCutoffSmooth, rampLpfCutoff, count);
+    fillRamp (hpfOnSmooth, rampHpfOn, count);
+    fillRamp (lpfOnSmooth, rampLpfOn, count);
+    fillRamp (ceilingGainSmooth, rampCeilingGain, count);
+
+    fillCoefficientRamp (releaseCoefSmooth, rampReleaseCoef, count, releaseCoefRamping, releaseCoefValue);
+
+    fillRamp (warmSmooth, rampWarm, count);
+    fillRamp (claraSmooth, rampClara, count);
+    fillRamp (trafoSmooth, rampTrafo, count);
+    fillRamp (tubeSmooth, rampTube, count);
+    fillRamp (gritSmooth, rampGrit, count);
+    fillRamp (fxSmooth, rampFx, count);
+    fillRamp (modeSmooth, rampMode, count);
+    fillRamp (declickFadeSmooth, rampDeclickFade, count);
+    fillRamp (safeOnSmooth, rampSafeOn, count);
+
+    fillCoefficientRamp (safeCoefSmooth, rampSafeCoef, count, safeCoefRamping, safeCoefValue);
+
+    fillRamp (dualMonoSmooth, rampDualMono, count);
+    fillRamp (bypassMixSmooth, rampBypassMix, count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        rampClipCeiling[i] = rampCeilingGain[i] * TransferCurves::clipCeilingFactor;
+        rampLimiterThreshold[i] = rampCeilingGain[i] * TransferCurves::limitThresholdFactor;
+    }
+}

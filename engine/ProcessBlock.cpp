@@ -1,0 +1,281 @@
+#include "engine/QuarnAudioProcessor.h"
+#include "engine/NonFiniteGuard.h"
+#include "engine/TransferCurves.h"
+#include "engine/ValueMappings.h"
+
+// The block frame: reads the parameters once, sets the smoothing targets, handles link and
+// limiter changes, owed stage resets and the Trafo wander, then runs either the fully
+// bypassed path or the chain in chunks, and publishes the meter values.
+
+void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numChannels = std::min (buffer.getNumChannels(), 2);
+
+    // Nothing to do, or not prepared yet (no ramps to chunk with).
+    if (numChannels < 1 || numSamples < 1 || rampLength < 1)
+        return;
+
+    // A non-finite input sample would poison every running filter and envelope.
+    for (int c = 0; c < numChannels; ++c)
+        NonFiniteGuard::replaceWithSilence (buffer.getWritePointer (c), numSamples);
+
+    startDeclickIfReloaded (numChannels);
+
+    const auto block = readBlockValues();
+
+    bypassMixSmooth.setTargetValue (block.bypass ? 0.0f : 1.0f);
+    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f
+                     || bypassMixSmooth.getTargetValue() < 0.9999f;
+
+    if (crossfade && (numSamples > rampCapacity || numSamples > dryBuffer.getNumSamples()))
+    {
+        bypassMixSmooth.setCurrentAndTargetValue (bypassMixSmooth.getTargetValue());
+        crossfade = false;
+    }
+
+    const auto fullyBypassed = ! bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
+
+    safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
+    dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
+    applyLinkChange (block.linkMode);
+    retargetSafetyRelease (block.limiterMode);
+    setBlockTargets (block);
+
+    const auto inputLevel = std::max (buffer.getMagnitude (0, 0, numSamples),
+                                      buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
+    carryOutOwedResets (inputLevel <= 1.0e-6f);
+    advanceWander (numSamples, block.releaseCoef);
+
+    if (fullyBypassed)
+        processBypassedBlock (buffer, numChannels);
+    else
+        processChunks (buffer, numChannels, block, crossfade);
+}
+
+BlockValues QuarnAudioProcessor::readBlockValues() const
+{
+    using TransferCurves::dbToGain;
+    BlockValues block;
+
+    block.inGain = dbToGain (inGainDbRaw->load());
+    block.outGain = dbToGain (outGainDbRaw->load());
+    block.ceilingGain = dbToGain (clampCeilDbRaw->load());
+    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsRaw->load(), 1.0f) * currentSampleRate));
+
+    // A switched-off filter keeps gliding to its last cutoff.
+    const auto hpf = snapHpfValue (inputHpfRaw->load());
+    const auto lpf = snapLpfValue (inputLpfRaw->load());
+    block.hpfEnabled = hpf >= 10.0f;
+    block.lpfEnabled = lpf < 20001.0f;
+    block.hpfCutoff = inputFilters.clampHpfCutoff (block.hpfEnabled ? hpf : hpfCutoffSmooth.getTargetValue());
+    block.lpfCutoff = inputFilters.clampLpfCutoff (block.lpfEnabled ? lpf : lpfCutoffSmooth.getTargetValue());
+
+    block.warmOn = warmRaw->load() > 0.5f;
+    block.claraOn = claraRaw->load() > 0.5f;
+    block.trafoOn = trafoRaw->load() > 0.5f;
+    block.tubeOn = tubeRaw->load() > 0.5f;
+    block.gritOn = gritRaw->load() > 0.5f;
+    block.fxOn = fxRaw->load() > 0.5f;
+    block.vintage = (int) modeRaw->load() != 0;
+
+    block.limiterMode = (int) safeLimiterModeRaw->load();
+    block.linkMode = (int) clampLinkModeRaw->load();
+    block.clipShape = std::max (block.vintage ? 1 : 0, clipShapeOne.load (std::memory_order_relaxed));
+    block.filterType = juce::jlimit (0, 1, inputFilterType.load (std::memory_order_relaxed));
+    block.bypass = bypassOnRaw->load() > 0.5f;
+
+    return block;
+}
+
+void QuarnAudioProcessor::startDeclickIfReloaded (int numChannels)
+{
+    if (! stateReloaded.exchange (false))
+        return;
+
+    declickHold[0] = lastOutput[0];
+    declickHold[1] = numChannels > 1 ? lastOutput[1] : lastOutput[0];
+    declickFadeSmooth.setCurrentAndTargetValue (0.0f);
+    declickFadeSmooth.setTargetValue (1.0f);
+}
+
+void QuarnAudioProcessor::applyLinkChange (int linkMode)
+{
+    if (linkMode == lastClampLinkMode)
+        return;
+
+    if (linkMode != 0)
+    {
+        clampStage.clampEnvL = clampStage.clampEnvR = clampStage.clampEnvLinked;
+        safetyLimiter.safeEnvL = safetyLimiter.safeEnvR = safetyLimiter.safeEnvLinked;
+    }
+    else
+    {
+        clampStage.clampEnvLinked = std::min (clampStage.clampEnvL, clampStage.clampEnvR);
+        safetyLimiter.safeEnvLinked = std::min (safetyLimiter.safeEnvL, safetyLimiter.safeEnvR);
+    }
+
+    lastClampLinkMode = linkMode;
+}
+
+void QuarnAudioProcessor::retargetSafetyRelease (int limiterMode)
+{
+    if (limiterMode == lastSafeLimiterMode && std::abs (currentSampleRate - safeCoefSampleRate) <= 0.5f)
+        return;
+
+    const auto seconds = limiterMode == 2 ? 0.01f : 0.15f;
+    safeCoefSmooth.setTargetValue (std::exp (-1.0f / (seconds * currentSampleRate)));
+    lastSafeLimiterMode = limiterMode;
+    safeCoefSampleRate = currentSampleRate;
+}
+
+void QuarnAudioProcessor::setBlockTargets (const BlockValues& block)
+{
+    const bool switches[numResettableStages] { block.warmOn, block.claraOn, block.gritOn, block.fxOn };
+
+    for (int stage = 0; stage < numResettableStages; ++stage)
+    {
+        if (switches[stage] && ! stageWasOn[stage])
+            stageResetPending[stage] = true;
+
+        stageWasOn[stage] = switches[stage];
+    }
+
+    inGainSmooth.setTargetValue (block.inGain);
+    outGainSmooth.setTargetValue (block.outGain);
+    ceilingGainSmooth.setTargetValue (block.ceilingGain);
+
+    if (block.hpfEnabled)
+        hpfCutoffSmooth.setTargetValue (block.hpfCutoff);
+
+    if (block.lpfEnabled)
+        lpfCutoffSmooth.setTargetValue (block.lpfCutoff);
+
+    hpfOnSmooth.setTargetValue (block.filterType == 0 && block.hpfEnabled ? 1.0f : 0.0f);
+    lpfOnSmooth.setTargetValue (block.filterType == 0 && block.lpfEnabled ? 1.0f : 0.0f);
+
+    warmSmooth.setTargetValue (block.warmOn ? 1.0f : 0.0f);
+    claraSmooth.setTargetValue (block.claraOn ? 1.0f : 0.0f);
+    trafoSmooth.setTargetValue (block.trafoOn ? 1.0f : 0.0f);
+    tubeSmooth.setTargetValue (block.tubeOn ? 1.0f : 0.0f);
+    gritSmooth.setTargetValue (block.gritOn ? 1.0f : 0.0f);
+    fxSmooth.setTargetValue (block.fxOn ? 1.0f : 0.0f);
+    modeSmooth.setTargetValue (block.vintage ? 1.0f : 0.0f);
+}
+
+// A stage switched on starts from cleared state, but only once its fade-out has ended or the
+// input is silent, so clearing it cannot click.
+void QuarnAudioProcessor::carryOutOwedResets (bool silent)
+{
+    const SmoothedLinear* amounts[numResettableStages] { &warmSmooth, &claraSmooth, &gritSmooth, &fxSmooth };
+
+    for (int stage = 0; stage < numResettableStages; ++stage)
+    {
+        if (! stageResetPending[stage] || (amounts[stage]->getCurrentValue() > 0.001f && ! silent))
+            continue;
+
+        stageResetPending[stage] = false;
+
+        switch (stage)
+        {
+            case warmIndex:  warmStage.reset(); break;
+            case claraIndex: claraStage.reset(); break;
+            case gritIndex:  gritStage.gritLevelEnv = 0.0f; gritStage.gritGain = 1.0f; break;
+            case fxIndex:    fxStage.reset(); break;
+            default:         break;
+        }
+    }
+}
+
+// The Trafo LFO rates drift by up to 0.4 % towards a new random target every 0.25 to 0.6 s,
+// one smoothing step per block.
+void QuarnAudioProcessor::advanceWander (int numSamples, float releaseCoef)
+{
+    wanderSamplesLeft -= numSamples;
+
+    if (wanderSamplesLeft < 1)
+    {
+        wanderTarget = (2.0f * random.nextFloat() - 1.0f) * 0.004f;
+        wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * random.nextFloat()) * currentSampleRate);
+    }
+
+    wanderValue = (1.0f - wanderCoef) * wanderTarget + wanderCoef * wanderValue;
+    trafoStage.trafoLfoA.setFrequency ((1.0f + wanderValue) * 0.25f);
+    trafoStage.trafoLfoB.setFrequency ((1.0f + wanderValue) * 0.15f);
+
+    releaseCoefSmooth.setTargetValue (releaseCoef);
+}
+
+void QuarnAudioProcessor::resetEnvelopes()
+{
+    clampStage.clampEnvLinked = clampStage.clampEnvL = clampStage.clampEnvR = 1.0f;
+    safetyLimiter.safeEnvL = safetyLimiter.safeEnvR = safetyLimiter.safeEnvLinked = 1.0f;
+    gritStage.gritLevelEnv = 0.0f;
+    gritStage.gritGain = 1.0f;
+}
+
+void QuarnAudioProcessor::publishMeters (const float* peaks, float totalGainLeft, float totalGainRight)
+{
+    gainReductionDb[0].store (std::max (20.0f * std::log10 (totalGainLeft), -120.0f), std::memory_order_relaxed);
+    gainReductionDb[1].store (std::max (20.0f * std::log10 (totalGainRight), -120.0f), std::memory_order_relaxed);
+    outputPeakDb[0].exchange (juce::Decibels::gainToDecibels (peaks[0], -100.0f));
+    outputPeakDb[1].exchange (juce::Decibels::gainToDecibels (peaks[1], -100.0f));
+}
+
+void QuarnAudioProcessor::rememberLastOutput (const juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    const auto last = buffer.getNumSamples() - 1;
+    lastOutput[0] = buffer.getSample (0, last);
+    lastOutput[1] = buffer.getSample (numChannels > 1 ? 1 : 0, last);
+}
+
+//==============================================================================
+void QuarnAudioProcessor::processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int start = 0; start < numSamples;)
+    {
+        const auto count = std::min (rampLength, numSamples - start);
+        fillRamps (count);
+        runInputFiltersWhileBypassed (buffer, start, count, numChannels);
+        start += count;
+    }
+
+    resetEnvelopes();
+    rememberLastOutput (buffer, numChannels);
+
+    const float peaks[2] { buffer.getMagnitude (0, 0, numSamples),
+                           buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples) };
+    publishMeters (peaks, 1.0f, 1.0f);
+}
+
+// Keeps the input filters running while bypassed, so they hold a running state when the
+// plug-in comes back. The buffer is not changed.
+void QuarnAudioProcessor::runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample,
+                                                       int numSamples, int numChannels)
+{
+    if (inputFilterType.load (std::memory_order_relaxed) >= 1)
+        return;
+
+    const auto last = numSamples - 1;
+    const auto moving = std::abs (rampHpfCutoff[last] - rampHpfCutoff[0]) > 1.0e-5f
+                        || std::abs (rampLpfCutoff[last] - rampLpfCutoff[0]) > 1.0e-5f;
+
+    if (! moving)
+        inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
+
+    const float* input[2] { buffer.getReadPointer (0, startSample),
+                            buffer.getReadPointer (numChannels > 1 ? 1 : 0, startSample) };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (moving)
+            inputFilters.setInputFilterCutoffs (rampHpfCutoff[i], rampLpfCutoff[i], numChannels);
+
+        for (int c = 0; c < numChannels; ++c)
+            inputFilters.advance (c, input[c][i] * rampInGain[i]);
+    }
+}
