@@ -108,7 +108,7 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
 
     for (int i = 0; i < count; ++i)
     {
-        float x[numChannels];
+        float x[2];
 
         // 1. Input gain.
         for (int c = 0; c < numChannels; ++c)
