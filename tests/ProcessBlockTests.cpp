@@ -354,3 +354,31 @@ TEST (ProcessBlock, anEmptyBlockOrAnUnpreparedProcessorChangesNothing)
     process (*prepared, empty);
     EXPECT_EQ (prepared->outputPeakDb[0].load(), -100.0f);
 }
+
+TEST (ProcessBlock, theTrafoRatesWanderSlowlyWithinFourPerMille)
+{
+    auto processor = makePrepared (rate, 512);
+    auto& p = *processor;
+    auto audio = EngineTest::sine (2, 512, rate, 0.1f);
+    float largest = 0.0f;
+    int targetChanges = 0;
+
+    for (int block = 0; block < 400; ++block) // a little over 4 s
+    {
+        const auto target = p.wanderTarget;
+        const auto before = p.wanderValue;
+        process (p, audio);
+
+        targetChanges += juce::exactlyEqual (target, p.wanderTarget) ? 0 : 1;
+        EXPECT_LE (std::abs (p.wanderTarget), 0.004f);
+        EXPECT_FLOAT_EQ (p.wanderValue, (1.0f - p.wanderCoef) * p.wanderTarget + p.wanderCoef * before);
+        EXPECT_FLOAT_EQ (p.trafoStage.trafoLfoA.getFrequency(), (1.0f + p.wanderValue) * 0.25f);
+        EXPECT_FLOAT_EQ (p.trafoStage.trafoLfoB.getFrequency(), (1.0f + p.wanderValue) * 0.15f);
+        largest = std::max (largest, std::abs (p.wanderValue));
+    }
+
+    EXPECT_GE (targetChanges, 6);   // a new target every 0.25 to 0.6 s
+    EXPECT_LE (targetChanges, 17);
+    EXPECT_GT (largest, 0.0f);
+    EXPECT_LT (largest, 1.0e-4f); // one smoothing step per block: far slower than the 3 s half-life
+}
