@@ -5,14 +5,18 @@ void InputFilterStage::prepare (double newSampleRate, int numChannels, float hpf
     sampleRate = std::max ((float) newSampleRate, 1.0f);
     const juce::dsp::ProcessSpec spec { newSampleRate, 1, 1 };
 
-    for (int c = 0; c < numChannels; ++c)
+    // Both channels, whatever the bus: a host that hands a mono-prepared instance a second
+    // channel must not reach an unprepared filter.
+    juce::ignoreUnused (numChannels);
+
+    for (int c = 0; c < 2; ++c)
     {
         inputHighPass[c].prepare (spec);
         inputLowPass[c].prepare (spec);
     }
 
-    configureInputFilters (numChannels);
-    setInputFilterCutoffs (hpfCutoff, lpfCutoff, numChannels);
+    configureInputFilters (2);
+    setInputFilterCutoffs (hpfCutoff, lpfCutoff, 2);
 }
 
 void InputFilterStage::reset()

@@ -202,8 +202,7 @@ void QuarnAudioProcessor::advanceWander (int numSamples, float releaseCoef)
     }
 
     wanderValue = (1.0f - wanderCoef) * wanderTarget + wanderCoef * wanderValue;
-    trafoStage.trafoLfoA.setFrequency ((1.0f + wanderValue) * 0.25f);
-    trafoStage.trafoLfoB.setFrequency ((1.0f + wanderValue) * 0.15f);
+    trafoStage.setLfoRates (wanderValue);
 
     releaseCoefSmooth.setTargetValue (releaseCoef);
 }

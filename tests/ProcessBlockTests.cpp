@@ -382,3 +382,12 @@ TEST (ProcessBlock, theTrafoRatesWanderSlowlyWithinFourPerMille)
     EXPECT_GT (largest, 0.0f);
     EXPECT_LT (largest, 1.0e-4f); // one smoothing step per block: far slower than the 3 s half-life
 }
+
+TEST (ProcessBlock, aMonoPreparedInstanceSurvivesAStereoBuffer)
+{
+    auto processor = makePrepared (rate, 512, 1);
+    setParameter (*processor, ids::inputHpf, 200.0f);
+    auto audio = EngineTest::noise (2, 512, 0.5f);
+    process (*processor, audio);
+    EXPECT_TRUE (EngineTest::allFinite (audio));
+}
