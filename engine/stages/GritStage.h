@@ -32,12 +32,22 @@ struct GritStage
     // The compressor: follows the detector level and returns the smoothed gain in [1e-6, 1].
     float computeGritGain (float level, float ceiling, float m, float attack, float release) noexcept
     {
+        return computeGritGainAt (level, ceilingToDb (ceiling), m, attack, release);
+    }
+
+    static float ceilingToDb (float ceiling) noexcept
+    {
+        return std::max (20.0f * std::log10 (std::max (ceiling, 1.0e-12f)), -100.0f);
+    }
+
+    // The compressor with the ceiling already in dB (it only changes while the clamp ceiling glides).
+    float computeGritGainAt (float level, float ceilingDb, float m, float attack, float release) noexcept
+    {
         level = std::max (level, 1.0e-12f);
         const auto levelCoef = level > gritLevelEnv ? attack : release;
         gritLevelEnv = (1.0f - levelCoef) * level + levelCoef * gritLevelEnv;
 
         const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
-        const auto ceilingDb = std::max (20.0f * std::log10 (std::max (ceiling, 1.0e-12f)), -100.0f);
         const auto kneeWidth = 4.0f + 2.0f * m;
         const auto reductionDb = juce::jlimit (
             -kneeWidth, 0.0f, TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
@@ -59,6 +69,9 @@ struct GritStage
         const auto stereo = chunk.numChannels > 1;
         auto* left = chunk.channels[0];
         auto* right = stereo ? chunk.channels[1] : nullptr;
+
+        auto lastCeiling = clipCeiling[0];
+        auto ceilingDb = ceilingToDb (lastCeiling);
 
         for (int i = 0; i < chunk.count; ++i)
         {
@@ -85,7 +98,13 @@ struct GritStage
                                             + 0.85f * std::max (std::abs (aL), std::abs (aR))
                                       : std::abs (aL);
 
-            const auto g = computeGritGain (level, ceiling, m, timing.attack, timing.release);
+            if (ceiling < lastCeiling || ceiling > lastCeiling)
+            {
+                lastCeiling = ceiling;
+                ceilingDb = ceilingToDb (ceiling);
+            }
+
+            const auto g = computeGritGainAt (level, ceilingDb, m, timing.attack, timing.release);
             const auto applied = juce::jlimit (1.0e-6f, 1.0f, 1.0f + (0.65f + 0.15f * m) * (g - 1.0f));
 
             const auto meter = juce::jlimit (1.0e-6f, 1.0f, 1.0f + k * (applied - 1.0f));
