@@ -99,7 +99,9 @@ ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValue
     return chunk;
 }
 
-// The chain for one chunk, per sample in this order. Every stage reads its ramps at i.
+// The chain for one chunk. The input gain and filters run per sample; every later stage is
+// causal and keeps its own state, so running each over the whole chunk in turn gives exactly the
+// samples of the per-sample order, with tighter loops and per-chunk guards.
 template <int numChannels>
 void QuarnAudioProcessor::runChain (float* const* channels, int count, const BlockValues& block,
                                     const ChunkValues& chunk, BlockMeters& meters)
@@ -124,22 +126,54 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
                 x[c] = inputFilters.processSample (c, x[c], rampHpfOn[i], rampLpfOn[i]);
         }
 
-        // 3. Warm, Clara, Trafo, Tube.
-        // 4. Grit: lowers meters.gritGain.
-        // 5. Clamp, limiter then clipper: lowers meters.clampGain.
-        // 6. FX.
-
-        // 7. Output gain.
-        for (int c = 0; c < numChannels; ++c)
-            x[c] *= rampOutGain[i];
-
-        // 8. Safety limiter: lowers meters.safetyGain.
-
         for (int c = 0; c < numChannels; ++c)
             channels[c][i] = x[c];
     }
 
-    juce::ignoreUnused (block, meters);
+    const StageChunk stages { channels, numChannels, count, rampMode, chunk.modeMoving };
+
+    // 3. Warm, Clara, Trafo, Tube.
+    warmStage.process (stages, rampWarm);
+    claraStage.process (stages, rampClara);
+
+    if (trafoStage.beginChunk (rampTrafo, count, trafoSmooth.isSmoothing()))
+        trafoStage.process (stages, rampTrafo);
+
+    tubeStage.beginChunk();
+    tubeStage.process (stages, rampTube);
+
+    // 4. Grit: lowers meters.gritGain.
+    gritStage.process (stages, rampGrit, rampClipCeiling, { chunk.gritAttack, chunk.gritRelease }, meters.gritGain);
+
+    // 5. Clamp, limiter then clipper: lowers meters.clampGain.
+    const auto link = StereoLink::forChunk (rampDualMono, count);
+    ClampStage::Inputs clamp;
+    clamp.threshold = rampLimiterThreshold;
+    clamp.clipCeiling = rampClipCeiling;
+    clamp.releaseRamp = releaseCoefRamping ? rampReleaseCoef.get() : nullptr;
+    clamp.releaseValue = releaseCoefValue;
+    clamp.grit = rampGrit;
+    clamp.link = link;
+    clamp.clipShape = block.clipShape;
+    clampStage.process (stages, clamp, meters.clampGain);
+
+    // 6. FX.
+    fxStage.process (stages, rampFx);
+
+    // 7. Output gain.
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::multiply (channels[c], rampOutGain, count);
+
+    // 8. Safety limiter: lowers meters.safetyGain.
+    if (chunk.safetyLimiterActive)
+    {
+        SafetyLimiter::Inputs safety;
+        safety.safeOn = rampSafeOn;
+        safety.releaseRamp = safeCoefRamping ? rampSafeCoef.get() : nullptr;
+        safety.releaseValue = safeCoefValue;
+        safety.link = link;
+        safetyLimiter.process (stages, safety, meters.safetyGain);
+    }
 }
 
 template void QuarnAudioProcessor::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);

@@ -313,6 +313,9 @@ TEST (ProcessBlock, silenceResetsTheEnvelopesAndMetersMinus100Db)
     EXPECT_EQ (p.safetyLimiter.safeEnvR, 1.0f);
     EXPECT_EQ (p.gritStage.gritLevelEnv, 0.0f);
 
+    // The first silent block still reports the reduction its envelopes held; the next one none.
+    process (p, silence);
+
     for (size_t c = 0; c < 2; ++c)
     {
         EXPECT_EQ (p.outputPeakDb[c].load(), -100.0f);
