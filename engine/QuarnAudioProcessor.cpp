@@ -9,6 +9,8 @@ QuarnAudioProcessor::QuarnAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, nullptr, "QuarnParams", createParameterLayout())
 {
+    presetStore = std::make_unique<PresetStore> (valueTreeState, "Quarn");
+
     inGainDbRaw        = getRawParameterPointer (ParameterIds::inGainDb);
     outGainDbRaw       = getRawParameterPointer (ParameterIds::outGainDb);
     bypassOnRaw        = getRawParameterPointer (ParameterIds::bypassOn);

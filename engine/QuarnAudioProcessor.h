@@ -10,6 +10,7 @@
 #include "engine/stages/WarmStage.h"
 #include "engine/FrameValues.h"
 #include "engine/InputFilters.h"
+#include "state/PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -168,6 +169,7 @@ private:
     void publishMeters (const float* peaks, float totalGainLeft, float totalGainRight);
 
 public:
+    std::unique_ptr<PresetStore> presetStore;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnAudioProcessor)

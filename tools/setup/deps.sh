@@ -86,35 +86,41 @@ fetch_juce()
 }
 
 # The four open fonts the editor embeds, from the npm packages of their Google font families.
+# Each file is checked against its SHA-256 before it is placed, and placed whole (copy, then
+# rename), so a failed or interrupted run never leaves a wrong or truncated font behind.
 fetch_fonts()
-{
+(
     local dest="$cache/fonts"
     local list="$root/tools/setup/fonts.txt"
     local ok=1
-    while read -r pkg file name sha; do
+    while read -r pkg file name sha || [ -n "${pkg:-}" ]; do
         [ -z "$pkg" ] || [ "${pkg:0:1}" = "#" ] && continue
         [ -f "$dest/$name" ] && echo "$sha  $dest/$name" | sha256sum -c --status || ok=0
     done < "$list"
-    [ $ok -eq 1 ] && return 0
+    [ $ok -eq 1 ] && exit 0
 
     mkdir -p "$dest"
-    local tmp; tmp=$(mktemp -d)
-    while read -r pkg file name sha; do
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    while read -r pkg file name sha || [ -n "${pkg:-}" ]; do
         [ -z "$pkg" ] || [ "${pkg:0:1}" = "#" ] && continue
-        local tgz
-        tgz=$(ls "$tmp"/$(echo "${pkg#@}" | tr '/' '-' | sed 's/@/-/')*.tgz 2>/dev/null | head -n 1 || true)
-        if [ -z "$tgz" ]; then
-            (cd "$tmp" && npm pack --silent "$pkg" >/dev/null)
-            tgz=$(ls "$tmp"/$(echo "${pkg#@}" | tr '/' '-' | sed 's/@/-/')*.tgz | head -n 1)
+        local unpacked="$tmp/$(echo "$pkg" | tr -c 'A-Za-z0-9.\n' '_')"
+        if [ ! -d "$unpacked" ]; then
+            local tgz
+            tgz=$(cd "$tmp" && npm pack --silent "$pkg" < /dev/null | tail -n 1) \
+                || { echo "setup: npm pack $pkg failed" >&2; exit 1; }
+            mkdir -p "$unpacked"
+            tar -xzf "$tmp/$tgz" -C "$unpacked"
         fi
-        tar -xzf "$tgz" -C "$tmp" "package/$file"
-        echo "$sha  $tmp/package/$file" | sha256sum -c --status \
+        local src="$unpacked/package/$file"
+        [ -f "$src" ] || { echo "setup: $pkg has no $file" >&2; exit 1; }
+        echo "$sha  $src" | sha256sum -c --status \
             || { echo "setup: checksum mismatch for $pkg $file" >&2; exit 1; }
-        cp "$tmp/package/$file" "$dest/$name"
+        cp "$src" "$dest/.$name.part"
+        mv -f "$dest/.$name.part" "$dest/$name"
     done < "$list"
-    rm -rf "$tmp"
     echo "setup: fonts in $dest"
-}
+)
 
 install_packages
 fetch_juce

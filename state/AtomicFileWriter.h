@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Replaces a file with new bytes without ever leaving a half-written or empty file behind: the
+// bytes go to a temporary file next to the target, which replaces the target only when every
+// write and the flush succeeded; the target is checked afterwards.
+struct AtomicFileWriter
+{
+    enum class Outcome
+    {
+        written,
+        cannotOpenTemporaryFile,
+        writeFailed,
+        commitFailed
+    };
+
+    static Outcome write (const juce::File& target, const void* data, size_t numBytes,
+                          int temporaryFileOptions, size_t bufferSize);
+};

@@ -1,0 +1,93 @@
+// Turning a typed text into a safe user preset name: one that is a valid file name on every
+// system the plug-in runs on and that names exactly the file it is saved to.
+
+#include "state/PresetStore.h"
+
+namespace
+{
+    bool isForbiddenCharacter (juce::juce_wchar c)
+    {
+        return c < 32 || c == 127 || juce::String ("\"*/:<>?\\|").containsChar (c);
+    }
+
+    juce::String replaceForbiddenCharacters (const juce::String& text)
+    {
+        juce::String result;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+            result << (isForbiddenCharacter (c) ? juce::juce_wchar (' ') : c);
+        }
+
+        return result;
+    }
+
+    juce::String collapseSpaces (juce::String text)
+    {
+        while (text.contains ("  "))
+            text = text.replace ("  ", " ");
+
+        return text.trim();
+    }
+
+    juce::String dropTrailingFullStops (juce::String text)
+    {
+        for (text = text.trimEnd(); text.endsWithChar ('.'); text = text.trimEnd())
+            text = text.dropLastCharacters (1);
+
+        return text.trim();
+    }
+
+    bool isUnusable (const juce::String& text)
+    {
+        return text.isEmpty() || text == "." || text == ".." || PresetStore::isReservedDeviceName (text);
+    }
+}
+
+bool PresetStore::validatePresetName (const juce::String& rawName, juce::String& cleanedName, juce::String& errorText)
+{
+    cleanedName.clear();
+    errorText.clear();
+
+    auto text = rawName.trim();
+
+    if (text.isEmpty())
+    {
+        errorText = "Preset name cannot be empty.";
+        return false;
+    }
+
+    // Repeated until no extension is left: "Bass.tam.tam" saved as "Bass.tam" would be written
+    // to, listed as and loaded from the preset "Bass".
+    do
+    {
+        if (text.endsWithIgnoreCase (".tam"))
+            text = text.dropLastCharacters (4).trimEnd();
+
+        text = dropTrailingFullStops (collapseSpaces (replaceForbiddenCharacters (text)));
+
+        if (! isUnusable (text) && text.length() > maxPresetNameLength)
+            text = dropTrailingFullStops (text.substring (0, maxPresetNameLength));
+
+        if (isUnusable (text))
+        {
+            errorText = "Invalid preset name.";
+            return false;
+        }
+    } while (text.endsWithIgnoreCase (".tam"));
+
+    cleanedName = text;
+    return true;
+}
+
+bool PresetStore::isReservedDeviceName (const juce::String& text)
+{
+    const auto base = text.toUpperCase().upToFirstOccurrenceOf (".", false, false);
+
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+        return true;
+
+    return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT"))
+           && base[3] >= '1' && base[3] <= '9';
+}

@@ -1,0 +1,92 @@
+#include "state/PresetStore.h"
+
+#include "state/FactoryPresetInstaller.h"
+
+namespace
+{
+    const juce::String presetExtension (".tam");
+}
+
+PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
+    : owner (ownerTree)
+    , root (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                .getChildFile ("Halvex")
+                .getChildFile (pluginName)
+                .getChildFile ("Presets"))
+    , factoryFolder (root.getChildFile ("Factory"))
+    , userFolder (root.getChildFile ("User"))
+{
+    root.createDirectory();
+    factoryFolder.createDirectory();
+    userFolder.createDirectory();
+
+    installFactoryPresets();
+}
+
+void PresetStore::installFactoryPresets()
+{
+    // Claimed even when the installation fails, so no later store of the process tries again.
+    auto expected = false;
+
+    if (FactoryPresetInstaller::installedThisProcess().compare_exchange_strong (expected, true))
+        FactoryPresetInstaller::installInto (factoryFolder);
+}
+
+juce::StringArray PresetStore::listPresets() const
+{
+    juce::StringArray names;
+
+    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension,
+                                                 juce::File::FollowSymlinks::noCycles))
+    {
+        auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+        const auto extension = name.lastIndexOf (presetExtension);
+
+        if (extension >= 0)
+            name = name.substring (0, extension);
+
+        // A file its own name would not lead back to (shadowed by a User preset, "X.tam.tam",
+        // stray blanks or dots) is left out, so loading or deleting a listed name never touches
+        // another file.
+        if (name.isNotEmpty() && resolvePresetPath (name) == file.getFullPathName())
+            names.add (name);
+    }
+
+    names.sort (false);
+    return names;
+}
+
+juce::String PresetStore::resolvePresetPath (const juce::String& presetName) const
+{
+    auto name = presetName.trim().replaceCharacter ('\\', '/');
+
+    if (name.endsWithIgnoreCase (presetExtension))
+        name = name.dropLastCharacters (presetExtension.length()).trim();
+
+    while (name.startsWithChar ('/'))
+        name = name.substring (1);
+
+    while (name.contains ("//"))
+        name = name.replace ("//", "/");
+
+    if (name.isEmpty() || name.contains ("..") || name.containsChar (':'))
+        return {};
+
+    juce::File candidate;
+
+    if (! name.containsChar ('/'))
+    {
+        const auto userPreset = userFolder.getChildFile (name + presetExtension);
+
+        if (userPreset.existsAsFile())
+            return userPreset.getFullPathName();
+
+        candidate = root.getChildFile (name + presetExtension);
+    }
+    else
+    {
+        candidate = root.getChildFile (name + presetExtension);
+    }
+
+    return candidate.isAChildOf (root) ? candidate.getFullPathName() : juce::String();
+}

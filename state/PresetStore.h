@@ -1,0 +1,55 @@
+#pragma once
+
+#include "state/PresetSaveResult.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The plug-in's preset library on disk: the folder tree under the user's application-data
+// folder, the factory presets written there once per process, listing, name resolution and
+// loading of ".tam" files, and checking and safely writing user presets. Preset names are paths
+// relative to the presets folder without the extension ("Factory/Default", "User/My Bass").
+// Everything but the constructor runs on the message thread.
+class PresetStore
+{
+public:
+    PresetStore (juce::AudioProcessorValueTreeState& owner, const juce::String& pluginName);
+
+    // Every preset name under the presets folder, in code-point order; each resolves back to the
+    // file it was listed from.
+    juce::StringArray listPresets() const;
+
+    // The absolute path of the file a preset name stands for, or an empty string when the name is
+    // not acceptable. Not checked for existence, except that a bare name prefers the User folder.
+    juce::String resolvePresetPath (const juce::String& presetName) const;
+
+    // Loads a preset file into the parameters; false (and nothing changed) for a missing, foreign,
+    // oversized or malformed file.
+    bool loadPresetFile (const juce::String& absolutePath);
+
+    static bool validatePresetName (const juce::String& rawName, juce::String& cleanedName, juce::String& errorText);
+    static bool isReservedDeviceName (const juce::String& text);
+
+    // Saves the live parameters as "User/<cleaned name>"; savedPresetName gets that name on success.
+    PresetSaveResult saveUserPreset (const juce::String& rawName, juce::String& savedPresetName);
+    PresetSaveResult writePresetFile (const juce::String& absolutePath);
+    PresetSaveResult prepareTargetFolder (const juce::String& absolutePath) const;
+
+    static bool hasParamChild (const juce::ValueTree& tree, const juce::String& parameterId);
+    void ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const;
+
+    const juce::File& getRootFolder() const noexcept { return root; }
+    const juce::File& getFactoryFolder() const noexcept { return factoryFolder; }
+    const juce::File& getUserFolder() const noexcept { return userFolder; }
+
+    static constexpr int maxPresetNameLength = 36;
+
+private:
+    void installFactoryPresets();
+    void sanitiseParameterValues (juce::ValueTree& tree) const;
+    void keepValuesOfMissingParameters (juce::ValueTree& tree) const;
+
+    juce::AudioProcessorValueTreeState& owner;
+    juce::File root, factoryFolder, userFolder;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStore)
+};

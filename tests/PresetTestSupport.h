@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/ParameterLayout.h"
+#include "state/FactoryPresetInstaller.h"
+#include "state/PresetStore.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// A parameter tree like the plug-in's, owned by a bare processor, so preset tests do not depend
+// on what the plug-in's own constructor does with the store.
+struct ParameterOwner : juce::AudioProcessor
+{
+    ParameterOwner() : tree (*this, nullptr, "QuarnParams", createParameterLayout()) {}
+
+    const juce::String getName() const override { return "ParameterOwner"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    float value (const juce::String& id) const { return tree.getRawParameterValue (id)->load(); }
+
+    void set (const juce::String& id, float realValue)
+    {
+        auto* parameter = tree.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
+    }
+
+    juce::AudioProcessorValueTreeState tree;
+};
+
+// Points HOME (and so the application-data folder) at an empty folder of its own and lets the
+// next store of the process install the factory presets again.
+struct FreshHome
+{
+    FreshHome()
+    {
+        previous = std::getenv ("HOME");
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("quarn-preset-home", "", false);
+        folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        FactoryPresetInstaller::installedThisProcess() = false;
+    }
+
+    ~FreshHome()
+    {
+        setenv ("HOME", previous.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::String previous;
+    juce::File folder;
+};
+
+// A fresh HOME, a parameter tree and a store on it.
+struct PresetStoreTest : ::testing::Test
+{
+    FreshHome home;
+    ParameterOwner owner;
+    PresetStore store { owner.tree, "Quarn" };
+
+    juce::File presetsFolder() const { return home.folder.getChildFile (".config/Halvex/Quarn/Presets"); }
+
+    static juce::File writeFile (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text, false, false, nullptr);
+        return file;
+    }
+
+    static juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    }
+};
