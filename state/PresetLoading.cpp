@@ -29,7 +29,9 @@ bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 
     const juce::File file (absolutePath);
 
-    if (! file.existsAsFile())
+    // Pipes and devices report no size, like empty files: refused before opening, so none can
+    // block the caller.
+    if (! file.existsAsFile() || file.getSize() <= 0)
         return false;
 
     const auto xml = SafeXml::parseFile (file);

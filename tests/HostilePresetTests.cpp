@@ -3,6 +3,8 @@
 #include "engine/ParameterIds.h"
 #include "state/SafeXml.h"
 
+#include <sys/stat.h>
+
 namespace ids = ParameterIds;
 
 namespace
@@ -169,4 +171,12 @@ TEST_F (HostilePresetTest, valuesOutsideTheirRangeAreClamped)
     EXPECT_EQ (owner.value (ids::inputLpf), 20001.0f);
     EXPECT_EQ (owner.value (ids::safeLimiterMode), 2.0f);
     EXPECT_EQ (owner.value (ids::warm), 0.0f) << "text without a leading number reads as 0";
+}
+
+TEST_F (HostilePresetTest, aPipeNamedLikeAPresetIsRefusedWithoutWaitingForAWriter)
+{
+    const auto pipe = presetsFolder().getChildFile ("User/Pipe.tam");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+
+    expectRefused (pipe, "named pipe");
 }
