@@ -1,8 +1,11 @@
 #include "PresetTestSupport.h"
 
 #include "engine/ParameterIds.h"
+#include "engine/QuarnAudioProcessor.h"
 
 #include "BinaryData.h"
+
+#include <unistd.h>
 
 namespace ids = ParameterIds;
 
@@ -269,4 +272,32 @@ TEST_F (PresetStoreTest, reportsWhetherItLoaded)
     EXPECT_FALSE (store.loadPresetFile ("Factory/Default.tam")) << "a relative path";
     EXPECT_FALSE (store.loadPresetFile (presetsFolder().getChildFile ("Factory").getFullPathName()));
     EXPECT_FALSE (store.loadPresetFile (presetsFolder().getChildFile ("User/Missing.tam").getFullPathName()));
+}
+
+TEST_F (PresetStoreTest, aReadOnlyFactoryPresetIsLeftAsItIsAndTheOthersAreStillWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto factory = presetsFolder().getChildFile ("Factory");
+    const auto locked = writeFile (factory.getChildFile ("Default.tam"), "kept by the user");
+    locked.setReadOnly (true);
+    factory.getChildFile ("Warm Hug.tam").deleteFile();
+
+    FactoryPresetInstaller::installedThisProcess() = false;
+    PresetStore next (owner.tree, "Quarn");
+
+    EXPECT_EQ (locked.loadFileAsString(), "kept by the user");
+    EXPECT_EQ (bytesOf (factory.getChildFile ("Warm Hug.tam")), factoryBytes ("Warm Hug"));
+    locked.setReadOnly (false);
+}
+
+TEST (ProcessorPresets, theProcessorCreatesItsPresetStoreOnItsParameterTree)
+{
+    FreshHome home;
+    QuarnAudioProcessor processor;
+
+    ASSERT_NE (processor.presetStore, nullptr);
+    EXPECT_EQ (processor.presetStore->getFactoryFolder().getNumberOfChildFiles (juce::File::findFiles, "*.tam"), 15);
+    EXPECT_TRUE (processor.presetStore->loadPresetFile (processor.presetStore->resolvePresetPath ("Factory/Default")));
 }
