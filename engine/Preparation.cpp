@@ -12,7 +12,7 @@ namespace
 
 void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // The first call's slot fill belongs here, before anything else.
+    fillInactiveSlotOnFirstPrepare();
 
     currentSampleRate = std::max ((float) sampleRate, 1.0f);
     tubeStage.prepare (sampleRate);

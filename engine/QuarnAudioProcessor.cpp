@@ -27,11 +27,14 @@ QuarnAudioProcessor::QuarnAudioProcessor()
     modeRaw            = getRawParameterPointer (ParameterIds::mode);
     safeLimiterModeRaw = getRawParameterPointer (ParameterIds::safeLimiterMode);
     clampLinkModeRaw   = getRawParameterPointer (ParameterIds::clampLinkMode);
+
+    startChangeTracking();
+    initialiseSlots();
 }
 
 QuarnAudioProcessor::~QuarnAudioProcessor()
 {
-    cancelPendingUpdate();
+    stopChangeTracking();
 }
 
 std::atomic<float>* QuarnAudioProcessor::getRawParameterPointer (const juce::String& parameterId)
@@ -62,20 +65,6 @@ void QuarnAudioProcessor::setCurrentProgram (int) {}
 const juce::String QuarnAudioProcessor::getProgramName (int) { return {}; }
 void QuarnAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void QuarnAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = valueTreeState.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (valueTreeState.state.getType()))
-            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
 bool QuarnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
@@ -84,13 +73,6 @@ bool QuarnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
         return false;
 
     return layouts.getMainInputChannelSet() == output;
-}
-
-void QuarnAudioProcessor::parameterChanged (const juce::String&, float) {}
-
-void QuarnAudioProcessor::handleAsyncUpdate()
-{
-    sendChangeMessage();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 // The plug-in instance the VST3 wrapper drives: owns the parameter tree, the processing chain,
 // the meter values the editor reads and the settings the editor's buttons write.
@@ -171,6 +172,85 @@ private:
 public:
     std::unique_ptr<PresetStore> presetStore;
 
+    //==============================================================================
+    // Comparison slots A and B, change tracking and the host state chunk (state/).
+    //
+    // Locks, always taken in this order: stateOperationLock (whole slot and state operations),
+    // slotLock (the two slot blocks), then the parameter tree's own lock. Parameter listeners
+    // and the audio thread take none of them; they read the atomics below.
+
+    // Change tracking
+    void notifyPresetStateChanged();
+    void captureBaseline (int slot);
+    void recomputeDirtyMask (int slot);
+    static bool valuesDisplayEqual (juce::AudioProcessorValueTreeState& tree, const juce::String& id,
+                                    float normalisedA, float normalisedB);
+    static juce::String formatValueForCompare (const juce::String& id, float value);
+    void suppressChangeTracking();
+    void suppressChangeTrackingFor (int milliseconds);
+    bool isChangeTrackingSuppressed() const;
+    void markStateReloaded();
+
+    // Slot blocks and slot operations
+    void snapshotLiveState (juce::MemoryBlock& block);
+    static bool stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block);
+    bool applyStateBlock (const juce::MemoryBlock& block);
+    static bool isCompatibleStateBlock (const juce::MemoryBlock& block);
+    bool getSlotBlock (int slot, juce::MemoryBlock& block);
+    std::vector<float> getSlotBaseline (int slot) const;
+    bool loadBlockIntoSlot (int slot, const juce::MemoryBlock& block);
+    void switchToSlotA();
+    void switchToSlotB();
+    bool copySlot (int sourceSlot, int targetSlot);
+    bool copyActiveSlotToOther();
+    void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool withBaseline,
+                      const std::vector<float>& baselineValues);
+    bool resetSlotToDefault (int slot);
+    void ensureSlotBaseline (int slot);
+    void markPresetLoaded (int slot, const juce::String& presetName);
+    void setSlotPresetPath (int slot, const juce::String& presetName);
+    juce::String getSlotPresetPath (int slot) const;
+    bool isSlotDirty (int slot) const;
+    bool slotHasBaseline (int slot) const;
+    bool areSlotsInitialised() const;
+    bool presetExists (const juce::String& presetName) const;
+    static void removeNonSlotEntries (juce::ValueTree& tree);
+    static void removeParamChildren (juce::ValueTree& tree, const juce::String& id);
+    static bool carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id);
+
+    // Host state chunk
+    bool readBaselineBlock (int slot, const juce::XmlElement& root, const juce::String& childName);
+    juce::String encodeBaselineBlock (int slot) const;
+
+    std::atomic<bool> stateChangePending { false };
+    std::atomic<int> stateChangeCounter { 0 };
+
+    // Single words the parameter listener reads on any thread while slot operations write them.
+    std::atomic<float> baseline[2][15] {};
+    std::atomic<bool> hasBaseline[2] { false, false };
+    std::atomic<int> dirtyMask[2] { 0, 0 };
+    std::atomic<juce::uint32> suppressUntilMs { 0 };
+    std::atomic<bool> isStateA { true };
+    std::atomic<int> activeSlot { 0 };
+
 private:
+    // Comparison slots (state/): guarded by stateOperationLock, the blocks also by slotLock.
+    void initialiseSlots();
+    void fillInactiveSlotOnFirstPrepare();
+    void startChangeTracking();
+    void stopChangeTracking();
+    void switchToSlot (int slot);
+    bool applyStoredBlock (int slot);
+    void copyBaselineAToB();
+    static void replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy);
+    void restoreLegacyState (const juce::XmlElement& root);
+    void restoreCurrentState (const juce::XmlElement& root);
+
+    juce::String presetPath[2] { "Factory/Default", "Factory/Default" };
+    juce::MemoryBlock stateBlock[2];
+    juce::SpinLock slotLock;
+    bool slotsInitialised = false;
+    mutable juce::CriticalSection stateOperationLock;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnAudioProcessor)
 };
