@@ -46,6 +46,21 @@ void QuarnAudioProcessor::initialiseSlots()
 {
     const juce::ScopedLock sl (stateOperationLock);
 
+    // Both slots start from the default preset when it can be loaded; otherwise the first
+    // preparation fills the inactive slot from whatever the parameters are then.
+    if (presetExists (defaultPresetName))
+    {
+        suppressChangeTracking();
+
+        if (presetStore->loadPresetFile (presetStore->resolvePresetPath (defaultPresetName)))
+        {
+            const juce::SpinLock::ScopedLockType blocks (slotLock);
+            snapshotLiveState (stateBlock[0]);
+            stateBlock[1] = stateBlock[0];
+            slotsInitialised = true;
+        }
+    }
+
     captureBaseline (0);
     copyBaselineAToB();
     dirtyMask[0] = 0;
@@ -227,7 +242,21 @@ void QuarnAudioProcessor::ensureSlotBaseline (int slot)
         return;
 
     if (presetPath[slot].isEmpty())
-        presetPath[slot] = defaultPresetName;
+    {
+        if (presetExists (defaultPresetName))
+        {
+            presetPath[slot] = defaultPresetName;
+        }
+        else if (presetExists ("Default"))
+        {
+            presetPath[slot] = "Default";
+        }
+        else
+        {
+            const auto listed = presetStore != nullptr ? presetStore->listPresets() : juce::StringArray();
+            presetPath[slot] = listed.isEmpty() ? defaultPresetName : listed[0];
+        }
+    }
 
     captureBaseline (slot);
 }
@@ -270,7 +299,11 @@ bool QuarnAudioProcessor::areSlotsInitialised() const
     return slotsInitialised;
 }
 
-bool QuarnAudioProcessor::presetExists (const juce::String&) const
+bool QuarnAudioProcessor::presetExists (const juce::String& presetName) const
 {
-    return false;
+    if (presetStore == nullptr)
+        return false;
+
+    const auto path = presetStore->resolvePresetPath (presetName);
+    return path.isNotEmpty() && juce::File (path).existsAsFile();
 }

@@ -10,6 +10,7 @@ namespace
     struct ComparisonSlots : ::testing::Test
     {
         ManualClock clock { 5000000 };
+        WithoutDefaultPreset noDefaultPreset;
         QuarnAudioProcessor processor;
         ChangeMessages messages { processor };
 
@@ -54,6 +55,35 @@ TEST_F (ComparisonSlots, aNewProcessorWithoutTheDefaultPresetHasTwoCleanSlotsAtT
         EXPECT_EQ (processor.dirtyMask[slot].load(), 0);
         EXPECT_EQ (processor.getSlotBaseline (slot), defaultsNormalised());
     }
+}
+
+TEST (ComparisonSlotsFromTheDefaultPreset, bothSlotsStartWithTheDefaultPresetAndSlotAActive)
+{
+    ManualClock clock { 1000 };
+    QuarnAudioProcessor processor;
+
+    EXPECT_TRUE (processor.areSlotsInitialised());
+    EXPECT_TRUE (processor.isStateA.load());
+    EXPECT_TRUE (processor.isChangeTrackingSuppressed()) << "loading the preset raised the window";
+
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE (processor.getSlotBlock (0, a));
+    ASSERT_TRUE (processor.getSlotBlock (1, b));
+    EXPECT_EQ (a, b);
+
+    for (int slot : { 0, 1 })
+    {
+        EXPECT_EQ (processor.getSlotPresetPath (slot), "Factory/Default");
+        EXPECT_EQ (processor.dirtyMask[slot].load(), 0);
+        EXPECT_TRUE (processor.slotHasBaseline (slot));
+    }
+
+    // The preparation finds both slots filled and leaves them.
+    clock.advance (300);
+    setReal (processor, ParameterIds::warm, 1.0f);
+    processor.prepareToPlay (48000.0, 512);
+    processor.switchToSlotB();
+    EXPECT_FLOAT_EQ (getReal (processor, ParameterIds::warm), 0.0f);
 }
 
 TEST_F (ComparisonSlots, switchingToTheActiveSlotDoesNothing)
@@ -290,6 +320,9 @@ TEST_F (ComparisonSlots, aSlotWithoutBaselineGetsANameAndABaselineWhenSwitchedTo
 
     processor.switchToSlotB();
     EXPECT_TRUE (processor.slotHasBaseline (1));
-    EXPECT_EQ (processor.getSlotPresetPath (1), "Factory/Default");
+    const auto listed = processor.presetStore->listPresets();
+    ASSERT_FALSE (listed.isEmpty());
+    EXPECT_FALSE (listed.contains ("Factory/Default"));
+    EXPECT_EQ (processor.getSlotPresetPath (1), listed[0]) << "without a default preset, the first listed one";
     EXPECT_EQ (processor.dirtyMask[1].load(), 0);
 }

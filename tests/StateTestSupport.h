@@ -56,4 +56,22 @@ namespace StateTest
         static inline std::atomic<juce::uint32> time { 0 };
     };
 
+
+    // Takes the installed "Factory/Default" preset away for the life of the object, so that
+    // processors made meanwhile start without it. The first processor of a process installs it.
+    struct WithoutDefaultPreset
+    {
+        WithoutDefaultPreset()
+        {
+            QuarnAudioProcessor installer;
+            file = juce::File (installer.presetStore->resolvePresetPath ("Factory/Default"));
+            file.loadFileAsData (content);
+            file.deleteFile();
+        }
+
+        ~WithoutDefaultPreset() { file.replaceWithData (content.getData(), content.getSize()); }
+
+        juce::File file;
+        juce::MemoryBlock content;
+    };
 }
