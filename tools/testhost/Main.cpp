@@ -2,6 +2,7 @@
 // through it, and saves or restores its state.
 
 #include "PluginHost.h"
+#include "validate/Checks.h"
 
 #include <iostream>
 
@@ -13,7 +14,8 @@ namespace
         "  quarn-host render BUNDLE IN.wav OUT.wav [--block N] [--state FILE] [--set id=value]...\n"
         "  quarn-host save-state BUNDLE FILE [--set id=value]...\n"
         "  quarn-host load-state BUNDLE FILE\n"
-        "  quarn-host generate OUT.wav [--rate HZ] [--channels 1|2] [--seconds S]\n";
+        "  quarn-host generate OUT.wav [--rate HZ] [--channels 1|2] [--seconds S]\n"
+        "  quarn-host validate BUNDLE [--seed N] [--checks 1,2,3,4,6,7] [--temp-home yes]\n";
 
     struct Options
     {
@@ -226,6 +228,37 @@ namespace
                   << " Hz, into " << o.positional[1] << "\n";
         return 0;
     }
+
+    // The validation battery; --temp-home gives the plug-in an empty home folder of its own.
+    int validate (const Options& o)
+    {
+        const auto seedText = flag (o, "seed", "");
+        const auto seed = seedText.isNotEmpty() ? seedText.getLargeIntValue() : juce::Time::currentTimeMillis();
+
+        juce::Array<int> checks;
+        for (const auto& n : juce::StringArray::fromTokens (flag (o, "checks", ""), ",", ""))
+            checks.add (n.getIntValue());
+
+        std::unique_ptr<juce::TemporaryFile> home;
+        if (flag (o, "temp-home", "no") == "yes")
+        {
+            home = std::make_unique<juce::TemporaryFile> ("quarn-validate-home");
+            home->getFile().createDirectory();
+            setenv ("HOME", home->getFile().getFullPathName().toRawUTF8(), 1);
+            unsetenv ("XDG_CONFIG_HOME");
+        }
+
+        // The module inside a bundle stands for its bundle.
+        auto bundle = fileArg (o.positional[1]);
+        for (auto f = bundle; f != f.getParentDirectory(); f = f.getParentDirectory())
+            if (f.hasFileExtension ("vst3"))
+                bundle = f;
+
+        const auto result = Validation::validate (bundle, seed, checks);
+        if (home != nullptr)
+            home->getFile().deleteRecursively();
+        return result;
+    }
 }
 
 int main (int argc, char* argv[])
@@ -239,6 +272,7 @@ int main (int argc, char* argv[])
         { "save-state", { 3, saveState } },
         { "load-state", { 3, loadState } },
         { "generate", { 2, generate } },
+        { "validate", { 2, validate } },
     };
 
     const auto it = commands.find (command);

@@ -2,6 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "PluginChunk.h"
+
 #include "engine/ParameterIds.h"
 
 #include <X11/Xlib.h>
@@ -43,6 +45,13 @@ namespace
     }
 }
 
+juce::String parameterIdOf (const juce::AudioProcessorParameter& p)
+{
+    if (auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (&p))
+        return nameOfVst3Number (hosted->getParameterID());
+    return {};
+}
+
 void installXErrorGuard()
 {
     XSetErrorHandler (ignoreXError);
@@ -80,8 +89,7 @@ std::vector<ParameterInfo> Plugin::parameters() const
     for (auto* p : plugin->getParameters())
     {
         ParameterInfo info;
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            info.id = nameOfVst3Number (hosted->getParameterID());
+        info.id = parameterIdOf (*p);
 
         info.name = p->getName (1024);
         info.group = groupPathOf (plugin->getParameterTree(), p);
@@ -138,14 +146,27 @@ bool Plugin::supportsLayout (const juce::AudioChannelSet& in, const juce::AudioC
     return plugin->checkBusesLayoutSupported (layout);
 }
 
-bool Plugin::prepare (int numChannels, double sampleRate, int blockSize)
+bool Plugin::prepare (int numChannels, double sampleRate, int blockSize, bool releaseFirst)
 {
-    plugin->releaseResources();
+    if (releaseFirst)
+        plugin->releaseResources();
 
     const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
     auto layout = plugin->getBusesLayout();
     layout.inputBuses.getReference (0) = set;
     layout.outputBuses.getReference (0) = set;
+
+    if (layout != plugin->getBusesLayout() && ! plugin->setBusesLayout (layout))
+        return false;
+
+    plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+    return true;
+}
+
+bool Plugin::prepare (const juce::AudioProcessor::BusesLayout& layout, double sampleRate, int blockSize)
+{
+    plugin->releaseResources();
 
     if (! plugin->setBusesLayout (layout))
         return false;
@@ -181,6 +202,16 @@ juce::MemoryBlock Plugin::getState()
 void Plugin::setState (const juce::MemoryBlock& state)
 {
     plugin->setStateInformation (state.getData(), (int) state.getSize());
+}
+
+juce::MemoryBlock Plugin::getPluginChunk()
+{
+    return pluginChunkInHostState (getState());
+}
+
+void Plugin::setPluginChunk (const juce::MemoryBlock& chunk)
+{
+    setState (hostStateForPluginChunk (chunk));
 }
 
 bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)

@@ -19,6 +19,9 @@ namespace TestHost
         bool isBypass = false;
     };
 
+    // Our own string id of a hosted parameter where it is one of ours, else its VST3 number.
+    juce::String parameterIdOf (const juce::AudioProcessorParameter&);
+
     class Plugin
     {
     public:
@@ -37,7 +40,10 @@ namespace TestHost
         bool setParameterNormalised (const juce::String& id, float value);
 
         bool supportsLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) const;
-        bool prepare (int numChannels, double sampleRate, int blockSize);
+
+        // Without releaseFirst the plug-in is prepared again while active, as some hosts do.
+        bool prepare (int numChannels, double sampleRate, int blockSize, bool releaseFirst = true);
+        bool prepare (const juce::AudioProcessor::BusesLayout& layout, double sampleRate, int blockSize);
         void process (juce::AudioBuffer<float>& buffer);
 
         // Processes a whole buffer in place, in host blocks of blockSize samples.
@@ -45,6 +51,11 @@ namespace TestHost
 
         juce::MemoryBlock getState();
         void setState (const juce::MemoryBlock& state);
+
+        // The plug-in's own chunk inside the host state (its component state without the
+        // wrapper's private data), and a host state carrying a chunk of the plug-in's own.
+        juce::MemoryBlock getPluginChunk();
+        void setPluginChunk (const juce::MemoryBlock& chunk);
 
     private:
         Plugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);
