@@ -10,11 +10,13 @@ namespace
     constexpr int valuesPerParameter = 5;
     constexpr float settleTolerance = 1.0e-6f;
 
-    // A text shows a value to its display precision; reading it back may land this far away.
+    // A text shown with more digits than a float holds may change in its last digits when read
+    // back; the value it gives must then still land this close to the value shown.
     constexpr float displayTolerance = 0.01f;
 
     // value -> text -> value must settle at once: the value a text gives reads back as itself
-    // through its own text, stays near the value shown, and a discrete one keeps its text.
+    // through its own text and shows that text again (or lands next to the value shown); a
+    // discrete value comes back exactly. One text may stand for a range (an "OFF" zone).
     void checkTextRoundTrip (ValidationRun& run, juce::AudioProcessorParameter& p)
     {
         for (int i = 0; i < valuesPerParameter; ++i)
@@ -27,7 +29,7 @@ namespace
 
             const auto stable = text.isNotEmpty() && parsed >= 0.0f && parsed <= 1.0f
                                 && std::abs (parsedAgain - parsed) <= settleTolerance
-                                && std::abs (parsed - value) <= displayTolerance
+                                && (textAgain == text || std::abs (parsed - value) <= displayTolerance)
                                 && (! isDiscrete (p) || (textAgain == text && juce::exactlyEqual (parsed, value)));
             if (! stable)
             {
