@@ -30,8 +30,9 @@ namespace
         return isDiscrete (p) ? juce::exactlyEqual (a, b) : std::abs (a - b) <= continuousTolerance;
     }
 
-    // A value set through the host may be snapped by the plug-in (to its interval or steps); a
-    // continuous one must come back within this of what the host sent.
+    // A value set through the host may be snapped by the plug-in (to its interval, or to the
+    // off value of a filter); a continuous one must come back showing the same text as what the
+    // host sent, or within this of it.
     constexpr float snapTolerance = 0.01f;
 
     void eachParameterRestores (ValidationRun& run)
@@ -56,7 +57,9 @@ namespace
             auto* p = params[i];
             expected.push_back (p->getValue());
             const auto wanted = sent[(size_t) i];
-            if (isDiscrete (*p) ? ! juce::exactlyEqual (expected.back(), wanted) : std::abs (expected.back() - wanted) > snapTolerance)
+            const auto snapped = p->getText (expected.back(), 64) == p->getText (wanted, 64)
+                                 || std::abs (expected.back() - wanted) <= snapTolerance;
+            if (isDiscrete (*p) ? ! juce::exactlyEqual (expected.back(), wanted) : ! snapped)
                 run.fail (idOf (*p) + " (\"" + p->getName (64) + "\") was saved as " + p->getText (wanted, 64) + " ("
                           + juce::String (wanted, 7) + ") and restored as " + p->getCurrentValueAsText() + " ("
                           + juce::String (expected.back(), 7) + ")");
