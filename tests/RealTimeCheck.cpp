@@ -17,8 +17,6 @@ namespace
 {
     constexpr double rates[] { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 8000.0, 384000.0, 12345.678 };
     constexpr int blockSizes[] { 1, 32, 64, 256, 512, 1024, 4096, 8192 };
-    constexpr double factoryRates[] { 44100.0, 96000.0 };
-    constexpr int factoryBlockSizes[] { 1, 64, 512, 8192 };
     constexpr int blocksPerSignal = 10;
     constexpr int maxPrintedFailures = 12;
 
@@ -123,8 +121,8 @@ int main (int argc, char** argv)
     {
         QuarnAudioProcessor processor;
         processor.setStateInformation (setting.chunk.getData(), (int) setting.chunk.getSize());
-        for (const auto rate : factoryRates)
-            for (const auto block : factoryBlockSizes)
+        for (const auto rate : rates)
+            for (const auto block : blockSizes)
                 runCell (processor, setting.name, 2, rate, block, false, random, tally);
     }
 

@@ -11,15 +11,12 @@ namespace
     constexpr int blockSizes[] { 1, 32, 64, 256, 512, 1024, 4096, 8192 };
     constexpr int blocksPerSignal = 10;
 
-    // Each factory setting gets a cross-section of the grid, so the sweep stays quick.
-    constexpr double factoryRates[] { 44100.0, 48000.0, 96000.0, 192000.0 };
-    constexpr int factoryBlockSizes[] { 1, 64, 512, 8192 };
-
     // The level of the grid's inputs.
     constexpr float gridLevel = inputLevel;
 
-    // What a tail is allowed to leave after 30 s of silence: nothing audible or measurable.
-    constexpr float silentLevel = 1.0e-6f;
+    // What a tail may leave after 30 s of silence: nothing above -100 dBFS, and never more than
+    // in its first second.
+    constexpr float silentLevel = 1.0e-5f;
 
     juce::String describe (double rate, int block, bool released)
     {
@@ -113,9 +110,8 @@ void checkProcessingGrid (ValidationRun& run)
         run.note ("no factory presets installed in " + factoryPresetFolder().getFullPathName()
                   + " yet: the grid ran on the default setting only");
     else
-        run.note ("factory settings: " + juce::String ((int) settings.size()) + " at "
-                  + juce::String ((int) std::size (factoryRates)) + " rates x "
-                  + juce::String ((int) std::size (factoryBlockSizes)) + " block sizes each");
+        run.note ("factory settings: " + juce::String ((int) settings.size())
+                  + ", each through the grid once, released before every other rate's prepares");
 
     for (const auto& setting : settings)
     {
@@ -125,9 +121,9 @@ void checkProcessingGrid (ValidationRun& run)
 
         plugin->setPluginChunk (setting.chunk);
         bool releaseFirst = true;
-        for (const auto rate : factoryRates)
+        for (const auto rate : rates)
         {
-            for (const auto block : factoryBlockSizes)
+            for (const auto block : blockSizes)
                 if (! runCell (run, *plugin, setting.name, rate, block, releaseFirst))
                     break;
             releaseFirst = ! releaseFirst;

@@ -19,9 +19,8 @@ namespace Validation
     // The loudest test input: full scale, as hosts send it.
     inline constexpr float fullScale = 1.0f;
 
-    // The peak of the inputs whose output the limiter ceiling judges. The plug-in passes audio
-    // through until its safety limiter exists, so for now they stay just under the ceiling.
-    inline constexpr float inputLevel = 0.999f;
+    // The peak of the inputs whose output the limiter ceiling judges.
+    inline constexpr float inputLevel = fullScale;
 
     inline const char* nameOf (Signal s)
     {
