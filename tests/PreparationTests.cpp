@@ -160,3 +160,24 @@ TEST (Preparation, resetClearsRunningStateButNotSmoothing)
     // A cleared filter answers silence with silence.
     EXPECT_EQ (p.inputFilters.processSample (0, 0.0f, 1.0f, 1.0f), 0.0f);
 }
+
+TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
+{
+    const std::tuple<float, float, float, float> cases[] {
+        // sample rate, requested cutoff, high-pass result, low-pass result
+        { 44100.0f, 20000.0f, 20000.0f, 20000.0f },
+        { 8000.0f, 20000.0f, 3920.0f, 3920.0f },
+        { 48000.0f, 2.0f, 10.0f, 10.0f },
+        { 16.0f, 1000.0f, 7.84f, 7.84f },
+        { 16.0f, 0.5f, 7.84f, 7.84f },
+        { 1.0f, 5.0f, 1.0f, 1.0f },
+    };
+
+    for (const auto& [rate, cutoff, hpf, lpf] : cases)
+    {
+        InputFilterStage filters;
+        filters.sampleRate = rate;
+        EXPECT_FLOAT_EQ (filters.clampHpfCutoff (cutoff), hpf) << rate << " Hz, " << cutoff;
+        EXPECT_FLOAT_EQ (filters.clampLpfCutoff (cutoff), lpf) << rate << " Hz, " << cutoff;
+    }
+}
