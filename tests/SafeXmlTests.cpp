@@ -1,3 +1,4 @@
+#include "StateTestSupport.h"
 #include "state/SafeXml.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -6,16 +7,6 @@
 
 namespace
 {
-    juce::MemoryBlock binaryXmlOf (const juce::String& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out << text;
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
-
     juce::String nested (int depth)
     {
         return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
@@ -84,8 +75,8 @@ TEST (SafeXml, readsTheFrameworksBinaryFormAndRefusesBrokenWrappers)
         { "wrong magic", wrongMagic },
         { "zero length", withLength (0) },
         { "top bit set", withLength (0x80000010u) },
-        { "entity bomb inside", binaryXmlOf ("<!DOCTYPE q [<!ENTITY a \"x\">]><QuarnState a=\"&a;\"/>") },
-        { "not xml", binaryXmlOf ("QuarnState") },
+        { "entity bomb inside", StateTest::binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"x\">]><QuarnState a=\"&a;\"/>") },
+        { "not xml", StateTest::binaryXmlOfText ("QuarnState") },
     };
 
     for (const auto& [what, block] : refused)

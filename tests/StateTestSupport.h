@@ -12,6 +12,17 @@
 // millisecond clock the test sets by hand.
 namespace StateTest
 {
+    // The framework's binary XML wrapper around any text, well-formed or not.
+    inline juce::MemoryBlock binaryXmlOfText (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
     inline void setReal (QuarnAudioProcessor& p, const char* id, float value)
     {
         auto* parameter = p.valueTreeState.getParameter (id);
