@@ -12,7 +12,7 @@ namespace
         "usage:\n"
         "  quarn-host info BUNDLE\n"
         "  quarn-host render BUNDLE IN.wav OUT.wav [--block N] [--state FILE] [--set id=value]...\n"
-        "  quarn-host save-state BUNDLE FILE [--set id=value]...\n"
+        "  quarn-host save-state BUNDLE FILE [--state FILE] [--set id=value]...\n"
         "  quarn-host load-state BUNDLE FILE\n"
         "  quarn-host generate OUT.wav [--rate HZ] [--channels 1|2] [--seconds S]\n"
         "  quarn-host validate BUNDLE [--seed N] [--checks 1,2,3,4,6,7] [--temp-home yes]\n";
@@ -79,6 +79,31 @@ namespace
         return true;
     }
 
+    // --state FILE: restores a state saved earlier before anything else happens.
+    bool restoreStateOption (TestHost::Plugin& plugin, const Options& o)
+    {
+        const auto stateFile = flag (o, "state", "");
+        if (stateFile.isEmpty())
+            return true;
+
+        juce::MemoryBlock state;
+        if (! fileArg (stateFile).loadFileAsData (state))
+        {
+            std::cerr << "quarn-host: cannot read " << stateFile << "\n";
+            return false;
+        }
+
+        plugin.setState (state);
+        return true;
+    }
+
+    void printValues (TestHost::Plugin& plugin)
+    {
+        for (const auto& p : plugin.parameters())
+            if (auto* parameter = plugin.findParameter (p.id))
+                std::cout << "value " << p.id << " = " << parameter->getCurrentValueAsText() << "\n";
+    }
+
     void printParameters (TestHost::Plugin& plugin)
     {
         std::cout << "parameters:\n";
@@ -135,16 +160,8 @@ namespace
         if (plugin == nullptr)
             return 1;
 
-        if (const auto stateFile = flag (o, "state", ""); stateFile.isNotEmpty())
-        {
-            juce::MemoryBlock state;
-            if (! fileArg (stateFile).loadFileAsData (state))
-            {
-                std::cerr << "quarn-host: cannot read " << stateFile << "\n";
-                return 1;
-            }
-            plugin->setState (state);
-        }
+        if (! restoreStateOption (*plugin, o))
+            return 1;
 
         if (! applySettings (*plugin, o) || ! plugin->prepare (audio.getNumChannels(), rate, block))
             return 1;
@@ -168,7 +185,7 @@ namespace
     int saveState (const Options& o)
     {
         auto plugin = loadOrComplain (o.positional[1], 48000.0, 512);
-        if (plugin == nullptr || ! applySettings (*plugin, o))
+        if (plugin == nullptr || ! restoreStateOption (*plugin, o) || ! applySettings (*plugin, o))
             return 1;
 
         const auto state = plugin->getState();
@@ -176,6 +193,7 @@ namespace
             return 1;
 
         std::cout << "saved " << state.getSize() << " bytes of state into " << o.positional[2] << "\n";
+        printValues (*plugin);
         return 0;
     }
 
