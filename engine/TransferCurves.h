@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastTanh.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ namespace TransferCurves
     }
 
     // Linear up to (1 - knee) x ceiling, then a tanh bend that approaches the ceiling without
-    // passing it, with slope 1 where the bend starts.
+    // passing it, with slope 1 where the bend starts (tanh within two float roundings).
     inline float softClip (float x, float ceiling, float knee)
     {
         if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
@@ -83,7 +85,7 @@ namespace TransferCurves
             return x;
 
         const auto width = std::max (ceiling - start, 1.0e-9f);
-        const auto y = std::min (start + width * std::tanh ((magnitude - start) / width), ceiling);
+        const auto y = std::min (start + width * fastTanh ((magnitude - start) / width), ceiling);
         return x < 0.0f ? -y : y;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
+#include "engine/FastTanh.h"
 #include "engine/stages/FxStage.h"
 #include "engine/stages/TrafoStage.h"
 #include "engine/stages/TubeStage.h"
@@ -289,4 +290,22 @@ TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
                     ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) < 8.0f) << sampleRate << " Hz: " << sample;
         }
     }
+}
+
+TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+{
+    float worstUlps = 0.0f;
+
+    for (int i = -2000000; i <= 2000000; ++i)
+    {
+        const auto x = (float) i * 1.0e-5f; // -20 .. 20
+        const auto expected = std::tanh (x);
+        const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
+        worstUlps = std::max (worstUlps, std::abs (fastTanh (x) - expected) / ulp);
+    }
+
+    EXPECT_LE (worstUlps, 2.0f);
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    EXPECT_EQ (fastTanh (1000.0f), 1.0f);
+    EXPECT_EQ (fastTanh (-1000.0f), -1.0f);
 }

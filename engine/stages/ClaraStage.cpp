@@ -6,15 +6,15 @@ void ClaraStage::prepare (double sampleRate, int)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
-    const auto bellA = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (3000.0, sampleRate),
+    const auto designA = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (3000.0, sampleRate),
                                                      0.707f, (float) std::pow (10.0, 0.15));
-    const auto bellB = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (2400.0, sampleRate),
+    const auto designB = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (2400.0, sampleRate),
                                                      0.9f, (float) std::pow (10.0, 0.25));
 
     for (int c = 0; c < 2; ++c)
     {
-        claraBellA[c].coefficients = bellA;
-        claraBellB[c].coefficients = bellB;
+        claraBellA[c].coefficients = designA;
+        claraBellB[c].coefficients = designB;
         claraBellA[c].reset();
         claraBellB[c].reset();
     }

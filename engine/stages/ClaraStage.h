@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -17,27 +18,51 @@ struct ClaraStage
         if (! rampExceeds (clara, chunk.count, 1.0e-4f))
             return;
 
+        if (! BlockFilter::runsThroughout (clara, chunk.count, 1.0e-4f))
+        {
+            processPerSample (chunk, clara);
+            return;
+        }
+
         for (int c = 0; c < chunk.numChannels; ++c)
         {
-            auto* x = chunk.channels[c];
-
-            for (int i = 0; i < chunk.count; ++i)
+            for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
             {
-                const auto amount = clara[i];
-                if (amount <= 1.0e-4f)
-                    continue;
+                const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
+                auto* x = chunk.channels[c] + start;
+                BlockFilter::run (claraBellA[c], x, bellA.data(), n);
+                BlockFilter::run (claraBellB[c], x, bellB.data(), n);
 
-                const auto in = x[i];
-                auto a = claraBellA[c].processSample (in);
-                const auto b = claraBellB[c].processSample (in);
-
-                if (! chunk.isPureModern (i))
-                    a += chunk.mode[i] * (b - a);
-
-                x[i] = in + amount * (a - in);
+                for (int i = 0; i < n; ++i)
+                    x[i] = blend (x[i], bellA[(size_t) i], bellB[(size_t) i], clara[start + i], chunk, start + i);
             }
         }
     }
 
     juce::dsp::IIR::Filter<float> claraBellA[2], claraBellB[2];
+
+private:
+    static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
+    {
+        if (! chunk.isPureModern (i))
+            a += chunk.mode[i] * (b - a);
+
+        return in + amount * (a - in);
+    }
+
+    // Fades in or out: only the samples above the guard advance the bells.
+    void processPerSample (const StageChunk& chunk, const float* clara) noexcept
+    {
+        for (int c = 0; c < chunk.numChannels; ++c)
+        {
+            auto* x = chunk.channels[c];
+
+            for (int i = 0; i < chunk.count; ++i)
+                if (clara[i] > 1.0e-4f)
+                    x[i] = blend (x[i], claraBellA[c].processSample (x[i]), claraBellB[c].processSample (x[i]), clara[i],
+                                  chunk, i);
+        }
+    }
+
+    BlockFilter::Scratch bellA {}, bellB {};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TransferCurves.h"
+#include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -19,27 +20,58 @@ struct FxStage
         if (! rampExceeds (fx, chunk.count, 1.0e-4f))
             return;
 
+        if (! BlockFilter::runsThroughout (fx, chunk.count, 1.0e-4f))
+        {
+            processPerSample (chunk, fx);
+            return;
+        }
+
+        for (int c = 0; c < chunk.numChannels; ++c)
+        {
+            for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
+            {
+                const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
+                auto* x = chunk.channels[c] + start;
+                BlockFilter::run (fxHighPassA[c], x, bandA.data(), n);
+                BlockFilter::run (fxLowPassA[c], bandA.data(), bandA.data(), n);
+                BlockFilter::run (fxHighPassB[c], x, bandB.data(), n);
+                BlockFilter::run (fxLowPassB[c], bandB.data(), bandB.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                    x[i] = blend (x[i], bandA[(size_t) i], bandB[(size_t) i], fx[start + i], chunk, start + i);
+            }
+        }
+    }
+
+    juce::dsp::IIR::Filter<float> fxHighPassA[2], fxLowPassA[2], fxHighPassB[2], fxLowPassB[2];
+
+private:
+    static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
+    {
+        if (! chunk.isPureModern (i))
+            a += chunk.mode[i] * (b + (TransferCurves::rationalTanh (1.8f * b) / 1.8f - b) * 0.35f - a);
+
+        return in + amount * (a - in);
+    }
+
+    // Fades in or out: only the samples above the guard advance the bands.
+    void processPerSample (const StageChunk& chunk, const float* fx) noexcept
+    {
         for (int c = 0; c < chunk.numChannels; ++c)
         {
             auto* x = chunk.channels[c];
 
             for (int i = 0; i < chunk.count; ++i)
             {
-                const auto f = fx[i];
-                if (f <= 1.0e-4f)
+                if (fx[i] <= 1.0e-4f)
                     continue;
 
-                const auto in = x[i];
-                auto a = fxLowPassA[c].processSample (fxHighPassA[c].processSample (in));
-                const auto b = fxLowPassB[c].processSample (fxHighPassB[c].processSample (in));
-
-                if (! chunk.isPureModern (i))
-                    a += chunk.mode[i] * (b + (TransferCurves::rationalTanh (1.8f * b) / 1.8f - b) * 0.35f - a);
-
-                x[i] = in + f * (a - in);
+                const auto a = fxLowPassA[c].processSample (fxHighPassA[c].processSample (x[i]));
+                const auto b = fxLowPassB[c].processSample (fxHighPassB[c].processSample (x[i]));
+                x[i] = blend (x[i], a, b, fx[i], chunk, i);
             }
         }
     }
 
-    juce::dsp::IIR::Filter<float> fxHighPassA[2], fxLowPassA[2], fxHighPassB[2], fxLowPassB[2];
+    BlockFilter::Scratch bandA {}, bandB {};
 };

@@ -51,7 +51,8 @@ struct GritStage
         const auto kneeWidth = 4.0f + 2.0f * m;
         const auto reductionDb = juce::jlimit (
             -kneeWidth, 0.0f, TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
-        const auto target = TransferCurves::dbToGain (reductionDb);
+        // 10^0 is exactly 1: below the knee the power is not needed.
+        const auto target = reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
 
         const auto gainCoef = gritGain > target ? attack : release;
         gritGain = (1.0f - gainCoef) * target + gainCoef * gritGain;

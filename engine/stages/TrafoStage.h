@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
+#include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -43,34 +45,44 @@ struct TrafoStage
     // Runs one chunk of an active stage; trafo is the switch ramp.
     void process (const StageChunk& chunk, const float* trafo) noexcept
     {
-        for (int i = 0; i < chunk.count; ++i)
+        for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
         {
-            const auto a = trafoLfoA.processSample (0.0f);
-            const auto b = trafoLfoB.processSample (0.0f);
-            const auto t = trafo[i];
-            const auto m = chunk.mode[i];
-            const auto vintage = ! chunk.isPureModern (i);
-            const auto modernDrive = 1.3f + 0.1f * b;
-            const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
+            const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
 
+            // The shelf advances on every sample of an active chunk, also during the tail.
             for (int c = 0; c < chunk.numChannels; ++c)
+                BlockFilter::run (trafoShelf[c], chunk.channels[c] + start, shelved[(size_t) c].data(), n);
+
+            for (int j = 0; j < n; ++j)
             {
-                const auto in = chunk.channels[c][i];
-                const auto s = trafoShelf[c].processSample (in);
+                const auto i = start + j;
+                const auto a = trafoLfoA.processSample (0.0f);
+                const auto b = trafoLfoB.processSample (0.0f);
+                const auto t = trafo[i];
 
                 if (t <= 1.0e-4f)
                     continue;
 
-                const auto f = s * (1.0f + 0.02f * a);
-                auto y = f + (std::tanh (modernDrive * f) - f) * 0.4f;
+                const auto m = chunk.mode[i];
+                const auto vintage = ! chunk.isPureModern (i);
+                const auto modernDrive = 1.3f + 0.1f * b;
+                const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
 
-                if (vintage)
+                for (int c = 0; c < chunk.numChannels; ++c)
                 {
-                    const auto g = s * (1.0f + 0.04f * a);
-                    y += m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
-                }
+                    const auto in = chunk.channels[c][i];
+                    const auto s = shelved[(size_t) c][(size_t) j];
+                    const auto f = s * (1.0f + 0.02f * a);
+                    auto y = f + (fastTanh (modernDrive * f) - f) * 0.4f;
 
-                chunk.channels[c][i] = in + t * (y - in);
+                    if (vintage)
+                    {
+                        const auto g = s * (1.0f + 0.04f * a);
+                        y += m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
+                    }
+
+                    chunk.channels[c][i] = in + t * (y - in);
+                }
             }
         }
     }
@@ -79,4 +91,7 @@ struct TrafoStage
     juce::dsp::Oscillator<float> trafoLfoA, trafoLfoB;
     int trafoTailSamples = 0;
     float sampleRate = 44100.0f;
+
+private:
+    std::array<BlockFilter::Scratch, 2> shelved {};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/StageChunk.h"
 
@@ -35,7 +36,7 @@ struct TubeStage
         const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
         const auto modern =
             a > 1.0e-4f
-                ? x + a * (std::tanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
+                ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
                 : x;
 
         if (pureModern)
