@@ -186,3 +186,28 @@ TEST (ChainGuarantees, everyStageProcessesWithoutTouchingTheHeapWhileSwitchesAnd
         EXPECT_EQ (allocations, 0u) << numChannels << " channels";
     }
 }
+
+TEST (ChainGuarantees, theEditorsClipShapeBendsPeaksUnderTheCeilingAndVintageNeverClipsHard)
+{
+    // A sine at 0.95 of full scale: under the limiter threshold, inside both soft knees.
+    const auto peakWith = [] (int clipShape, float mode)
+    {
+        auto processor = EngineTest::makePrepared (rate, blockSize);
+        EngineTest::setParameter (*processor, ParameterIds::mode, mode);
+        processor->clipShapeOne = clipShape;
+        processor->prepareToPlay (rate, blockSize);
+        auto audio = EngineTest::sine (2, 4800, rate, 0.95f);
+        EngineTest::processInBlocks (*processor, audio, blockSize);
+        return peakOf (audio, 0, 480);
+    };
+
+    const auto hard = peakWith (0, 0.0f);
+    const auto narrow = peakWith (1, 0.0f);
+    const auto wide = peakWith (2, 0.0f);
+    EXPECT_NEAR (hard, 0.95f, 1.0e-4f);
+    EXPECT_LT (narrow, 0.949f);
+    EXPECT_LT (wide, narrow - 0.01f);
+    EXPECT_EQ (peakWith (0, 1.0f), narrow) << "Vintage clips at least with the narrow knee";
+    EXPECT_EQ (peakWith (5, 0.0f), wide) << "shapes above 2 read as 2";
+    EXPECT_EQ (peakWith (-1, 0.0f), hard) << "negative shapes read as 0";
+}

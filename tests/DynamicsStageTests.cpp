@@ -2,7 +2,9 @@
 
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClampStage.h"
+#include "engine/stages/GritCurves.h"
 #include "engine/stages/GritStage.h"
+#include "engine/stages/MeterGain.h"
 #include "engine/stages/SafetyLimiter.h"
 
 #include <gtest/gtest.h>
@@ -292,4 +294,45 @@ TEST (SafetyLimiter, aMonoBusUsesOnlyTheLeftEnvelope)
     EXPECT_LT (limiter.safeEnvL, 0.6f);
     EXPECT_EQ (limiter.safeEnvR, 1.0f);
     EXPECT_EQ (limiter.safeEnvLinked, 1.0f);
+}
+
+TEST (GritStage, itsCachedCurvesMatchTheTransferCurvesWithinFloatRounding)
+{
+    constexpr float rounding = 4.0e-7f; // a few float roundings at full scale
+    GritCurves curves;
+
+    for (auto m : { 0.0f, 0.0005f, 0.3f, 1.0f })
+        for (auto ceilingDb : { 0.0f, -6.0f, -15.5f, -30.0f })
+        {
+            const auto ceiling = TransferCurves::dbToGain (ceilingDb) * TransferCurves::clipCeilingFactor;
+            curves.refresh (m, ceiling);
+
+            for (int i = -400; i <= 400; ++i)
+            {
+                const auto x = (float) i * 0.005f; // -2 .. 2
+                const auto pre = m > 0.001f ? TransferCurves::gritPreShape (x, ceiling, 0.15f * m) : x;
+                ASSERT_NEAR (curves.preShape (x), pre, rounding) << x << " m " << m;
+                ASSERT_NEAR (curves.asymSaturation (x), TransferCurves::gritAsymSaturation (x, m), rounding) << x;
+                ASSERT_NEAR (curves.topSaturation (x), TransferCurves::gritTopSaturation (x, ceiling, m), rounding) << x;
+            }
+        }
+}
+
+TEST (ClampStage, meterGainFollowsTheSmallestOutputToInputRatio)
+{
+    struct Case
+    {
+        float in, out, expected;
+    };
+
+    const Case cases[] { { 1.0f, 0.5f, 0.5f }, { -2.0f, 1.0f, 0.5f }, { 1.0f, 0.9f, 0.8f }, { 0.0f, 0.3f, 0.8f },
+                         { 1.0f, 0.0f, 1.0e-6f }, { 1.0f, 2.0f, 0.8f } };
+
+    for (const auto& c : cases)
+    {
+        auto value = 0.8f;
+        lowerMeterGain (value, c.in, c.out);
+        EXPECT_FLOAT_EQ (value, std::min (0.8f, TransferCurves::gainRatio (c.in, c.out))) << c.in << " -> " << c.out;
+        EXPECT_FLOAT_EQ (value, c.expected);
+    }
 }

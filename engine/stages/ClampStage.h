@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TransferCurves.h"
+#include "engine/stages/MeterGain.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StereoLink.h"
 
@@ -54,7 +55,8 @@ struct ClampStage
                 const auto input = x[i];
                 followPeak (clampEnvLinked, std::abs (input), in.threshold[i], releaseAt (in, i));
                 x[i] = clip (input * clampEnvLinked, in.clipCeiling[i], shape, in.grit[i]);
-                meterGain[0] = std::min ({ meterGain[0], clampEnvLinked, TransferCurves::gainRatio (input, x[i]) });
+                meterGain[0] = std::min (meterGain[0], clampEnvLinked);
+                lowerMeterGain (meterGain[0], input, x[i]);
             }
             return;
         }
@@ -105,8 +107,10 @@ struct ClampStage
 
             left[i] = outL;
             right[i] = outR;
-            meterGain[0] = std::min ({ meterGain[0], envL, TransferCurves::gainRatio (xL, outL) });
-            meterGain[1] = std::min ({ meterGain[1], envR, TransferCurves::gainRatio (xR, outR) });
+            meterGain[0] = std::min (meterGain[0], envL);
+            meterGain[1] = std::min (meterGain[1], envR);
+            lowerMeterGain (meterGain[0], xL, outL);
+            lowerMeterGain (meterGain[1], xR, outR);
         }
     }
 

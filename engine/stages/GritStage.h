@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TransferCurves.h"
+#include "engine/stages/GritCurves.h"
 #include "engine/stages/StageChunk.h"
 
 #include <juce_core/juce_core.h>
@@ -85,15 +86,9 @@ struct GritStage
             const auto inL = left[i];
             const auto inR = stereo ? right[i] : 0.0f;
 
-            auto pL = inL, pR = inR;
-            if (m > 0.001f)
-            {
-                pL = TransferCurves::gritPreShape (inL, ceiling, 0.15f * m);
-                pR = TransferCurves::gritPreShape (inR, ceiling, 0.15f * m);
-            }
-
-            const auto aL = TransferCurves::gritAsymSaturation (pL, m);
-            const auto aR = stereo ? TransferCurves::gritAsymSaturation (pR, m) : 0.0f;
+            curves.refresh (m, ceiling);
+            const auto aL = curves.asymSaturation (curves.preShape (inL));
+            const auto aR = stereo ? curves.asymSaturation (curves.preShape (inR)) : 0.0f;
 
             const auto level = stereo ? 0.15f * std::abs ((aL + aR) / 2.0f)
                                             + 0.85f * std::max (std::abs (aL), std::abs (aR))
@@ -112,13 +107,16 @@ struct GritStage
             meterGain[0] = std::min (meterGain[0], meter);
             meterGain[1] = std::min (meterGain[1], meter);
 
-            left[i] = inL + k * (TransferCurves::gritTopSaturation (aL * applied, ceiling, m) - inL);
+            left[i] = inL + k * (curves.topSaturation (aL * applied) - inL);
 
             if (stereo)
-                right[i] = inR + k * (TransferCurves::gritTopSaturation (aR * applied, ceiling, m) - inR);
+                right[i] = inR + k * (curves.topSaturation (aR * applied) - inR);
         }
     }
 
     float gritLevelEnv = 0.0f;
     float gritGain = 1.0f;
+
+private:
+    GritCurves curves;
 };

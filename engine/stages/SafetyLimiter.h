@@ -2,6 +2,7 @@
 
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClampStage.h"
+#include "engine/stages/MeterGain.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StereoLink.h"
 
@@ -50,7 +51,7 @@ struct SafetyLimiter
                 const auto input = x[i];
                 ClampStage::followPeak (safeEnvL, std::abs (input), TransferCurves::safeLimitThreshold, releaseAt (in, i));
                 x[i] = input + s * (limit (input, safeEnvL) - input);
-                meterGain[0] = std::min (meterGain[0], TransferCurves::gainRatio (input, x[i]));
+                lowerMeterGain (meterGain[0], input, x[i]);
             }
             return;
         }
@@ -100,8 +101,8 @@ struct SafetyLimiter
 
             left[i] = xL + s * (limitedL - xL);
             right[i] = xR + s * (limitedR - xR);
-            meterGain[0] = std::min (meterGain[0], TransferCurves::gainRatio (xL, left[i]));
-            meterGain[1] = std::min (meterGain[1], TransferCurves::gainRatio (xR, right[i]));
+            lowerMeterGain (meterGain[0], xL, left[i]);
+            lowerMeterGain (meterGain[1], xR, right[i]);
         }
     }
 
