@@ -14,3 +14,10 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
 else
     "${run[@]}"
 fi
+
+# The state stress test once more under ThreadSanitizer, built on its own: any data race between
+# host save and restore, the slot operations and automation fails the run.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
+      -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-tsan --target quarn_state_stress_tests
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
