@@ -59,7 +59,8 @@ TEST (StateStress, savesAndRestoresOnAHostThreadNeverMixUpTheSlotsTheEditorSwitc
 
             if (auto xml = xmlOf (chunk))
             {
-                if (storedGain (*xml, "STATE_A") != 6.0f || storedGain (*xml, "STATE_B") != -6.0f)
+                if (! juce::exactlyEqual (storedGain (*xml, "STATE_A"), 6.0f)
+                    || ! juce::exactlyEqual (storedGain (*xml, "STATE_B"), -6.0f))
                     ++slotsLost;
                 ++savesChecked;
             }
