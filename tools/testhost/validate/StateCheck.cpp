@@ -121,40 +121,44 @@ namespace
         constexpr double rate = 48000.0;
         juce::AudioBuffer<float> audio (2, (int) rate);
         juce::Random random (seed);
-        fill (audio, audio.getNumSamples(), Signal::noise, rate, 0, random, 0.5f);
+        fill (audio, audio.getNumSamples(), Signal::noise, rate, 0, random, fullScale);
         plugin.prepare (2, rate, 512);
         plugin.render (audio, 512);
         return audio;
     }
 
+    // A few random settings: what one setting leaves unheard (a release with the clamp idle),
+    // another brings out.
     void freshInstanceRendersTheSame (ValidationRun& run)
     {
-        auto original = run.load (3);
-        auto fresh = run.load (3);
-        if (original == nullptr || fresh == nullptr)
-            return;
+        for (int round = 0; round < 3; ++round)
+        {
+            auto original = run.load (3);
+            auto fresh = run.load (3);
+            if (original == nullptr || fresh == nullptr)
+                return;
 
-        run.progress ("fresh instance from a saved state");
-        randomise (*original, run.random, true);
-        const auto saved = original->getState();
-        // The original reloads its own state too, so both instances start from a restore.
-        original->setState (saved);
-        fresh->setState (saved);
+            run.progress ("fresh instance from a saved state");
+            randomise (*original, run.random, true);
+            // Preparing after the restore leaves no reload fade, so the instances differ only by the state.
+            fresh->setState (original->getState());
 
-        const auto seed = run.random.nextInt64();
-        const auto a = renderNoise (*original, seed);
-        const auto b = renderNoise (*fresh, seed);
+            const auto seed = run.random.nextInt64();
+            const auto a = renderNoise (*original, seed);
+            const auto b = renderNoise (*fresh, seed);
 
-        float largest = 0.0f;
-        int where = 0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                if (const auto d = std::abs (a.getSample (c, i) - b.getSample (c, i)); d > largest)
-                    largest = d, where = i;
+            float largest = 0.0f;
+            int where = 0;
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < a.getNumSamples(); ++i)
+                    if (const auto d = std::abs (a.getSample (c, i) - b.getSample (c, i)); d > largest)
+                        largest = d, where = i;
 
-        if (largest > continuousTolerance)
-            run.fail ("a fresh instance restored from a saved state renders different audio: difference "
-                      + juce::String (largest, 7) + " at sample " + juce::String (where));
+            if (largest > continuousTolerance)
+                return run.fail ("a fresh instance restored from a saved state renders different audio: difference "
+                                 + juce::String (largest, 7) + " at sample " + juce::String (where) + " (round "
+                                 + juce::String (round) + ")");
+        }
     }
 
     void wrapperBypassPersists (ValidationRun& run)
