@@ -139,7 +139,6 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
     if (trafoStage.beginChunk (rampTrafo, count, trafoSmooth.isSmoothing()))
         trafoStage.process (stages, rampTrafo);
 
-    tubeStage.beginChunk();
     tubeStage.process (stages, rampTube);
 
     // 4. Grit: lowers meters.gritGain.

@@ -51,11 +51,13 @@ struct TubeStage
         return modern + m * (vintage - modern);
     }
 
-    // tube is the stage's switch ramp; beginChunk must have run for this chunk.
-    void process (const StageChunk& chunk, const float* tube) const noexcept
+    // tube is the stage's switch ramp; the windows are derived afresh for every chunk it runs.
+    void process (const StageChunk& chunk, const float* tube) noexcept
     {
         if (! rampExceeds (tube, chunk.count, 1.0e-4f))
             return;
+
+        beginChunk();
 
         for (int c = 0; c < chunk.numChannels; ++c)
         {
