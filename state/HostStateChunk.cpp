@@ -53,7 +53,7 @@ bool QuarnAudioProcessor::readBaselineBlock (int slot, const juce::XmlElement& r
 {
     slot = juce::jlimit (0, 1, slot);
 
-    const auto* child = root.getChildByName (childName);
+    const auto* child = SafeXml::findChild (root, childName);
     juce::MemoryBlock block;
     if (child == nullptr || ! decodeBlockText (child->getAllSubText(), block, baselineBlockBytes)
         || block.getSize() != baselineBlockBytes)
@@ -126,9 +126,9 @@ void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
         const juce::ScopedLock sl (stateOperationLock);
 
-        if (xml->hasTagName ("QuarnState"))
+        if (SafeXml::hasTag (*xml, "QuarnState"))
             restoreCurrentState (*xml);
-        else if (xml->hasTagName ("QuarnParams"))
+        else if (SafeXml::hasTag (*xml, "QuarnParams"))
             restoreLegacyState (*xml);
     }
     catch (...)
@@ -168,7 +168,7 @@ void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        if (const auto* child = root.getChildByName (stateChildNames[slot]))
+        if (const auto* child = SafeXml::findChild (root, stateChildNames[slot]))
         {
             juce::MemoryBlock decoded;
             if (decodeBlockText (child->getAllSubText(), decoded, maxSlotBlockBytes))

@@ -107,10 +107,13 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 
     // Read no more than the cap even if the file grows meanwhile.
     juce::MemoryBlock data;
-    if (in.readIntoMemoryBlock (data, maxTextBytes + 1) > (size_t) maxTextBytes)
+    const auto size = in.readIntoMemoryBlock (data, maxTextBytes + 1);
+    if (size > (size_t) maxTextBytes)
         return {};
 
-    return parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    // The UTF-8 decoder may look up to three bytes past a character cut off at the end.
+    data.ensureSize (size + 4, true);
+    return parse (juce::String::createStringFromData (data.getData(), (int) size));
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes)
@@ -129,5 +132,19 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
         return {};
 
     return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) textBytes));
+}
+
+bool hasTag (const juce::XmlElement& element, juce::StringRef tagName)
+{
+    return element.getTagName() == tagName;
+}
+
+const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tagName)
+{
+    for (auto* child : parent.getChildIterator())
+        if (hasTag (*child, tagName))
+            return child;
+
+    return nullptr;
 }
 }

@@ -22,4 +22,8 @@ namespace SafeXml
     // byte count and the UTF-8 text. The same checks as AudioProcessor::getXmlFromBinary, then
     // the text goes through parse().
     std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes);
+
+    // Tag names are compared exactly: the framework's own lookups ignore letter case.
+    bool hasTag (const juce::XmlElement& element, juce::StringRef tagName);
+    const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tagName);
 }

@@ -187,6 +187,7 @@ TEST_F (HostStateChunk, anUnusableChunkChangesNothingAndSendsNothing)
         { "zero length", zeroLength },
         { "not xml", binaryXmlOfText ("QuarnState isStateA=0") },
         { "foreign root", binaryXmlOfText ("<OtherPlugin isStateA=\"0\" uiShortcutsEnabled=\"0\"/>") },
+        { "root in other letter case", binaryXmlOfText ("<quarnstate isStateA=\"0\" uiShortcutsEnabled=\"0\"/>") },
         { "entity bomb", binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                                        "<QuarnState isStateA=\"0\" presetAPath=\"&b;\"/>") },
         { "oversized", binaryXmlOfText ("<QuarnState isStateA=\"0\" presetAPath=\""

@@ -53,7 +53,7 @@ struct FreshHome
     {
         previous = std::getenv ("HOME");
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("quarn-preset-home", "", false);
+                     .getChildFile ("quarn-preset-home-" + juce::Uuid().toString());
         folder.createDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         FactoryPresetInstaller::installedThisProcess() = false;

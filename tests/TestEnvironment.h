@@ -10,8 +10,10 @@ struct ScopedTestHome
 {
     ScopedTestHome()
     {
+        // CTest starts many test processes at once: a name that is merely free when looked at
+        // could be taken by two of them, so each takes a unique one.
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("quarn-test-home", "", false);
+                     .getChildFile ("quarn-test-home-" + juce::Uuid().toString());
         folder.createDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
