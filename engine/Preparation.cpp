@@ -63,6 +63,8 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     safetyLimiter.reset();
     gritStage.reset();
     std::fill (std::begin (stageResetPending), std::end (stageResetPending), false);
+    silentInputSamples = 0;
+    warmTailCleared = false;
     stateReloaded = false;
     std::fill (std::begin (declickHold), std::end (declickHold), 0.0f);
     std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);

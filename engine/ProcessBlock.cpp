@@ -47,6 +47,7 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const auto inputLevel = std::max (buffer.getMagnitude (0, 0, numSamples),
                                       buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
     carryOutOwedResets (inputLevel <= 1.0e-6f);
+    clearRungOutWarmTail (inputLevel <= 1.0e-6f, numSamples);
     advanceWander (numSamples, block.releaseCoef);
 
     if (fullyBypassed)
@@ -187,6 +188,31 @@ void QuarnAudioProcessor::carryOutOwedResets (bool silent)
             default:         break;
         }
     }
+}
+
+// In single precision the Warm filters (the 45 Hz high-pass above all) can lock into a tiny
+// self-sustaining oscillation of about 2e-6 instead of decaying, so a setting with Warm on would
+// hum forever after the music stops. Half a second of silent input is over 30 times their
+// longest ringing time: what their state holds by then is only that oscillation, and clearing
+// it leaves the output at exact silence.
+void QuarnAudioProcessor::clearRungOutWarmTail (bool silent, int numSamples)
+{
+    if (! silent)
+    {
+        silentInputSamples = 0;
+        warmTailCleared = false;
+        return;
+    }
+
+    const auto ringOutSamples = std::max (1, juce::roundToInt (0.5f * currentSampleRate));
+
+    if (silentInputSamples >= ringOutSamples && ! warmTailCleared)
+    {
+        warmStage.reset();
+        warmTailCleared = true;
+    }
+
+    silentInputSamples = std::min (silentInputSamples + numSamples, ringOutSamples);
 }
 
 // The Trafo LFO rates drift by up to 0.4 % towards a new random target every 0.25 to 0.6 s,

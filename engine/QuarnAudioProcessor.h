@@ -113,6 +113,11 @@ public:
     bool stageWasOn[numResettableStages] {};
     bool stageResetPending[numResettableStages] {};
 
+    // Input silence counted in samples (up to the Warm ring-out time), and whether Warm's
+    // filters were cleared in the present silence.
+    int silentInputSamples = 0;
+    bool warmTailCleared = false;
+
     float wanderValue = 0.0f, wanderTarget = 0.0f, wanderCoef = 0.0f;
     int wanderSamplesLeft = 0;
 
@@ -158,6 +163,7 @@ private:
     void retargetSafetyRelease (int limiterMode);
     void setBlockTargets (const BlockValues& block);
     void carryOutOwedResets (bool silent);
+    void clearRungOutWarmTail (bool silent, int numSamples);
     void advanceWander (int numSamples, float releaseCoef);
     void resetEnvelopes();
     void processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels);

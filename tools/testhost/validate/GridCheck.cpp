@@ -14,9 +14,9 @@ namespace
     // The level of the grid's inputs.
     constexpr float gridLevel = inputLevel;
 
-    // What a tail may leave after 30 s of silence: nothing above -100 dBFS, and never more than
+    // What a tail may leave after 30 s of silence: nothing above -120 dBFS (the engine's silence), and never more than
     // in its first second.
-    constexpr float silentLevel = 1.0e-5f;
+    constexpr float silentLevel = 1.0e-6f;
 
     juce::String describe (double rate, int block, bool released)
     {
