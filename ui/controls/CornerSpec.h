@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Which corners of a button or overlay are rounded, and how much. A flash over a button copies the
+// button's spec so the two shapes match.
+struct CornerSpec
+{
+    float radius = 12.0f;
+    bool topLeft = true;
+    bool topRight = true;
+    bool bottomLeft = true;
+    bool bottomRight = true;
+
+    bool anyRounded() const noexcept { return radius > 0.0f && (topLeft || topRight || bottomLeft || bottomRight); }
+    bool allRounded() const noexcept { return radius > 0.0f && topLeft && topRight && bottomLeft && bottomRight; }
+};
+
+// Fills the area in the current colour with the spec's corners; square when nothing is rounded.
+void fillCornerShape (juce::Graphics& g, juce::Rectangle<float> area, const CornerSpec& corners);
+
+// Strokes the outline of the same shape.
+void strokeCornerShape (juce::Graphics& g, juce::Rectangle<float> area, const CornerSpec& corners, float thickness);
