@@ -12,6 +12,10 @@ constexpr int count = 15;
 using Column = std::array<juce::Rectangle<float>, count>;
 using Thresholds = std::array<float, count>;
 
+// Slack on a lamp's switching points, so a level given to a tenth of a dB (-0.2, -11.7, -12.3)
+// lands on the side it is meant to whatever float rounding does to threshold plus margin.
+constexpr float switchTolerance = 1.0e-4f;
+
 // Lamp rectangles for a meter of this size; lamp 0 at the bottom when bottomUp, else at the top.
 void layout (int width, int height, bool bottomUp, Column& left, Column& right);
 
