@@ -95,7 +95,8 @@ TEST_F (BarButtonTest, aRightClickCallsBackWithoutClickingAndItsReleaseIsSwallow
     button.setClickingTogglesState (true);
     int clicks = 0, rightClicks = 0;
     button.onClick = [&] { ++clicks; };
-    button.onRightClick = [&] (const juce::MouseEvent& e) {
+    button.onRightClick = [&] (const juce::MouseEvent& e)
+    {
         ++rightClicks;
         EXPECT_TRUE (e.mods.isRightButtonDown());
     };
@@ -190,13 +191,24 @@ TEST_F (BarButtonTest, textColourFollowsStyleStateAndCustomColours)
         {"plain", [] (BarButton&) {}, juce::Colours::white},
         {"filled", [] (BarButton& b) { b.setFilledStyle(); }, juce::Colours::white},
         {"filled disabled", [] (BarButton& b) { b.setFilledStyle(), b.setEnabled (false); }, UiPalette::textMuted},
-        {"filled disabled custom", [=] (BarButton& b) { b.setFilledStyle(), b.setCustomColours (UiPalette::backgroundDark, pink), b.setEnabled (false); }, pink},
-        {"filled forced light", [=] (BarButton& b) { b.setFilledStyle(), b.setCustomColours (UiPalette::backgroundDark, pink), b.setForceLightText (true); }, juce::Colours::white},
+        {"filled disabled custom",
+         [=] (BarButton& b)
+         { b.setFilledStyle(), b.setCustomColours (UiPalette::backgroundDark, pink), b.setEnabled (false); },
+         pink},
+        {"filled forced light",
+         [=] (BarButton& b)
+         { b.setFilledStyle(), b.setCustomColours (UiPalette::backgroundDark, pink), b.setForceLightText (true); },
+         juce::Colours::white},
         {"toggle off", [] (BarButton& b) { b.setToggleStyle(); }, UiPalette::backgroundDark},
-        {"toggle on", [] (BarButton& b) { b.setToggleStyle(), b.setToggleState (true, juce::dontSendNotification); }, UiPalette::textCream},
+        {"toggle on", [] (BarButton& b) { b.setToggleStyle(), b.setToggleState (true, juce::dontSendNotification); },
+         UiPalette::textCream},
         {"toggle selected", [] (BarButton& b) { b.setToggleStyle(), b.setSelected (true); }, UiPalette::textCream},
-        {"toggle forced light", [] (BarButton& b) { b.setToggleStyle(), b.setForceLightText (true); }, UiPalette::textCream},
-        {"toggle disabled on", [] (BarButton& b) { b.setToggleStyle(), b.setToggleState (true, juce::dontSendNotification), b.setEnabled (false); }, UiPalette::backgroundDark},
+        {"toggle forced light", [] (BarButton& b) { b.setToggleStyle(), b.setForceLightText (true); },
+         UiPalette::textCream},
+        {"toggle disabled on",
+         [] (BarButton& b)
+         { b.setToggleStyle(), b.setToggleState (true, juce::dontSendNotification), b.setEnabled (false); },
+         UiPalette::backgroundDark},
     };
 
     for (const auto& c : cases)
@@ -213,7 +225,8 @@ TEST_F (BarButtonTest, textColourFollowsStyleStateAndCustomColours)
 TEST_F (BarButtonTest, cornersAreRoundedSquareOrRoundedOnTheChosenSidesOnly)
 {
     // Probes one pixel in from each corner: outside a 12 px rounding, inside a square corner.
-    const auto corners = [] (const juce::Image& image) {
+    const auto corners = [] (const juce::Image& image)
+    {
         const auto w = image.getWidth() - 2, h = image.getHeight() - 2;
         return std::array<bool, 4>{image.getPixelAt (1, 1).getAlpha() > 128, image.getPixelAt (w, 1).getAlpha() > 128,
                                    image.getPixelAt (1, h).getAlpha() > 128, image.getPixelAt (w, h).getAlpha() > 128};
@@ -292,7 +305,8 @@ TEST_F (BarButtonTest, aPresetDisplayCentresItsTextWhateverJustificationItWasGiv
     button.setButtonText ("II");
     button.setTextJustification (juce::Justification::centredLeft);
 
-    const auto inkColumns = [] (const juce::Image& image) {
+    const auto inkColumns = [] (const juce::Image& image)
+    {
         juce::Range<int> ink;
         for (int x = 0; x < image.getWidth(); ++x)
             if (WidgetTest::countOf (image, {x, 0, 1, image.getHeight()}, juce::Colours::white) > 0)

@@ -33,8 +33,8 @@ struct DismissTest : ::testing::Test
 TEST_F (DismissTest, clicksOnTheVisiblePanelPassAndEveryOtherPointIsCaught)
 {
     const std::tuple<int, int, bool> points[]{
-        {8, 72, false},   {100, 200, false}, {247, 359, false}, {248, 200, true}, {100, 360, true},
-        {7, 200, true},   {100, 71, true},   {0, 0, true},      {799, 479, true}, {600, 300, true},
+        {8, 72, false}, {100, 200, false}, {247, 359, false}, {248, 200, true}, {100, 360, true},
+        {7, 200, true}, {100, 71, true},   {0, 0, true},      {799, 479, true}, {600, 300, true},
     };
 
     for (const auto& [x, y, caught] : points)

@@ -331,7 +331,8 @@ TEST (MeterPaint, lampsAreLitInTheirColoursAndUnlitInTheMeterGreys)
 
     for (int i = 0; i < 15; ++i)
     {
-        const auto probe = [i] (const juce::Image& image, const MeterLamps::Column& column) {
+        const auto probe = [i] (const juce::Image& image, const MeterLamps::Column& column)
+        {
             const auto c = column[(size_t)i].getCentre().roundToInt();
             return image.getPixelAt (c.x, c.y);
         };
@@ -341,7 +342,8 @@ TEST (MeterPaint, lampsAreLitInTheirColoursAndUnlitInTheMeterGreys)
         EXPECT_EQ (probe (levelImage, level.getRightLamps()), i <= 10 ? levelColour : UiPalette::controlFill)
             << "level right " << i;
 
-        EXPECT_EQ (probe (reductionImage, reduction.getLeftLamps()), i <= 6 ? UiPalette::accentPink : UiPalette::meterOff)
+        EXPECT_EQ (probe (reductionImage, reduction.getLeftLamps()),
+                   i <= 6 ? UiPalette::accentPink : UiPalette::meterOff)
             << "reduction left " << i;
         EXPECT_EQ (probe (reductionImage, reduction.getRightLamps()),
                    i <= 1 ? UiPalette::accentPink : UiPalette::meterOff)

@@ -21,8 +21,8 @@ juce::uint32 QuarnGRBar::computeGrMask (float reductionDb, juce::uint32 previous
         const auto threshold = thresholdsDb[(size_t)i];
         const auto wasLit = (previous >> i) & 1u;
 
-        if (reductionDb <= -threshold - onMargin + MeterLamps::switchTolerance
-            || (wasLit && reductionDb <= -threshold + offMargin + MeterLamps::switchTolerance))
+        if (reductionDb <= -threshold - onMargin + MeterLamps::switchTolerance ||
+            (wasLit && reductionDb <= -threshold + offMargin + MeterLamps::switchTolerance))
             mask |= 1u << i;
     }
 

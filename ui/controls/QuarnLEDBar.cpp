@@ -21,8 +21,8 @@ juce::uint32 QuarnLEDBar::computeLedMask (float levelDb, juce::uint32 previous, 
         const auto threshold = thresholdsDb[(size_t)i];
         const auto wasLit = (previous >> i) & 1u;
 
-        if (levelDb >= threshold + onMargin - MeterLamps::switchTolerance
-            || (wasLit && levelDb >= threshold - offMargin - MeterLamps::switchTolerance))
+        if (levelDb >= threshold + onMargin - MeterLamps::switchTolerance ||
+            (wasLit && levelDb >= threshold - offMargin - MeterLamps::switchTolerance))
             mask |= 1u << i;
     }
 
