@@ -71,8 +71,8 @@ void BarButton::setShowHoverRing (bool shouldShow)
 
 void BarButton::setCornerRadius (float radius)
 {
-    const auto rounded = radius > 0.0f;
-    setCornerRadius (radius, rounded, rounded, rounded, rounded);
+    corners = CornerSpec::uniform (radius);
+    repaint();
 }
 
 void BarButton::setCornerRadius (float radius, bool topLeft, bool topRight, bool bottomLeft, bool bottomRight)

@@ -12,6 +12,13 @@ struct CornerSpec
     bool bottomLeft = true;
     bool bottomRight = true;
 
+    // Every corner rounded by the radius, or none when it is 0.
+    static CornerSpec uniform (float r) noexcept
+    {
+        const auto rounded = r > 0.0f;
+        return {r, rounded, rounded, rounded, rounded};
+    }
+
     bool anyRounded() const noexcept { return radius > 0.0f && (topLeft || topRight || bottomLeft || bottomRight); }
     bool allRounded() const noexcept { return radius > 0.0f && topLeft && topRight && bottomLeft && bottomRight; }
 };

@@ -30,8 +30,8 @@ void EphemeralOverlay::setFillColour (juce::Colour colour)
 
 void EphemeralOverlay::setCornerRadius (float radius)
 {
-    const auto rounded = radius > 0.0f;
-    setCornerRadius (radius, rounded, rounded, rounded, rounded);
+    corners = CornerSpec::uniform (radius);
+    repaint();
 }
 
 void EphemeralOverlay::setCornerRadius (float radius, bool topLeft, bool topRight, bool bottomLeft, bool bottomRight)

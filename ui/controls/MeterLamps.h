@@ -4,8 +4,8 @@
 
 #include <array>
 
-// What the two meters share: two columns of 15 round lamps, scaled down to fit a short meter and
-// centred, and the exponential smoothing of their readings.
+// The arithmetic of the two meters: two columns of 15 round lamps, scaled down to fit a short
+// meter and centred, and the exponential smoothing of their readings.
 namespace MeterLamps
 {
 constexpr int count = 15;
@@ -18,19 +18,6 @@ constexpr float switchTolerance = 1.0e-4f;
 
 // Lamp rectangles for a meter of this size; lamp 0 at the bottom when bottomUp, else at the top.
 void layout (int width, int height, bool bottomUp, Column& left, Column& right);
-
-// Fills each lamp of both columns in its lit or unlit colour, by bit i of the masks.
-template <typename LitColour>
-void paint (juce::Graphics& g, const Column& left, const Column& right, juce::uint32 maskLeft, juce::uint32 maskRight,
-            LitColour&& litColour, juce::Colour unlit)
-{
-    for (const auto& [column, mask] : {std::pair (&left, maskLeft), std::pair (&right, maskRight)})
-        for (int i = 0; i < count; ++i)
-        {
-            g.setColour ((mask >> i) & 1u ? litColour (i) : unlit);
-            g.fillEllipse ((*column)[(size_t)i]);
-        }
-}
 
 // One step of a first-order follower with time constant tau; tau of 0 or less jumps.
 float smoothTowards (float current, float target, float tau, float dt);

@@ -1,13 +1,10 @@
 #include "ui/controls/QuarnGRBar.h"
 
-#include "ui/common/UiClock.h"
 #include "ui/look/UiPalette.h"
 
 QuarnGRBar::QuarnGRBar (const MeterSource& meterSource)
-    : source (meterSource)
-    , lastTickMs (UiClock::now())
+    : LampMeter (meterSource, false, 0.0f)
 {
-    ticker->addClient (this);
 }
 
 QuarnGRBar::~QuarnGRBar() = default;
@@ -51,24 +48,10 @@ void QuarnGRBar::tick()
     for (auto [shown, target] : {std::pair (&shownLeft, targetLeft), std::pair (&shownRight, targetRight)})
         *shown = *shown > target ? target : MeterLamps::smoothTowards (*shown, target, releaseSeconds, dt);
 
-    const auto newLeft = computeGrMask (shownLeft, maskLeft, 0.3f, 0.3f);
-    const auto newRight = computeGrMask (shownRight, maskRight, 0.3f, 0.3f);
-
-    if (newLeft != maskLeft || newRight != maskRight)
-    {
-        maskLeft = newLeft;
-        maskRight = newRight;
-        repaint();
-    }
+    showLamps (computeGrMask (shownLeft, maskLeft, 0.3f, 0.3f), computeGrMask (shownRight, maskRight, 0.3f, 0.3f));
 }
 
-void QuarnGRBar::resized()
+juce::Colour QuarnGRBar::lampColour (int, bool lit) const
 {
-    MeterLamps::layout (getWidth(), getHeight(), false, leftLamps, rightLamps);
-}
-
-void QuarnGRBar::paint (juce::Graphics& g)
-{
-    MeterLamps::paint (
-        g, leftLamps, rightLamps, maskLeft, maskRight, [] (int) { return UiPalette::accentPink; }, UiPalette::meterOff);
+    return lit ? UiPalette::accentPink : UiPalette::meterOff;
 }

@@ -1,13 +1,10 @@
 #include "ui/controls/QuarnLEDBar.h"
 
-#include "ui/common/UiClock.h"
 #include "ui/look/UiPalette.h"
 
 QuarnLEDBar::QuarnLEDBar (const MeterSource& meterSource)
-    : source (meterSource)
-    , lastTickMs (UiClock::now())
+    : LampMeter (meterSource, true, -100.0f)
 {
-    ticker->addClient (this);
 }
 
 QuarnLEDBar::~QuarnLEDBar() = default;
@@ -29,8 +26,11 @@ juce::uint32 QuarnLEDBar::computeLedMask (float levelDb, juce::uint32 previous, 
     return mask;
 }
 
-juce::Colour QuarnLEDBar::litColour (int lamp)
+juce::Colour QuarnLEDBar::lampColour (int lamp, bool lit) const
 {
+    if (!lit)
+        return UiPalette::controlFill;
+
     if (lamp >= 14)
         return UiPalette::ledClip;
 
@@ -47,23 +47,5 @@ void QuarnLEDBar::tick()
     for (auto [shown, reading] : {std::pair (&shownLeft, left), std::pair (&shownRight, right)})
         *shown = reading > *shown ? reading : MeterLamps::smoothTowards (*shown, reading, decaySeconds, dt);
 
-    const auto newLeft = computeLedMask (shownLeft, maskLeft, 0.3f, 0.3f);
-    const auto newRight = computeLedMask (shownRight, maskRight, 0.3f, 0.3f);
-
-    if (newLeft != maskLeft || newRight != maskRight)
-    {
-        maskLeft = newLeft;
-        maskRight = newRight;
-        repaint();
-    }
-}
-
-void QuarnLEDBar::resized()
-{
-    MeterLamps::layout (getWidth(), getHeight(), true, leftLamps, rightLamps);
-}
-
-void QuarnLEDBar::paint (juce::Graphics& g)
-{
-    MeterLamps::paint (g, leftLamps, rightLamps, maskLeft, maskRight, litColour, UiPalette::controlFill);
+    showLamps (computeLedMask (shownLeft, maskLeft, 0.3f, 0.3f), computeLedMask (shownRight, maskRight, 0.3f, 0.3f));
 }
