@@ -23,7 +23,7 @@ struct CornerSpec
     bool allRounded() const noexcept { return radius > 0.0f && topLeft && topRight && bottomLeft && bottomRight; }
 };
 
-// Fills the area in the current colour with the spec's corners; square when nothing is rounded.
+// Fills the area in the current colour with the spec's corners; square where nothing is rounded.
 void fillCornerShape (juce::Graphics& g, juce::Rectangle<float> area, const CornerSpec& corners);
 
 // Strokes the outline of the same shape.
