@@ -3,7 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Which corners of a button or overlay are rounded, and how much. A flash over a button copies the
-// button's spec so the two shapes match.
+// button's corners so the two shapes match.
 struct CornerSpec
 {
     float radius = 12.0f;
@@ -23,7 +23,7 @@ struct CornerSpec
     bool allRounded() const noexcept { return radius > 0.0f && topLeft && topRight && bottomLeft && bottomRight; }
 };
 
-// Fills the area in the current colour with the spec's corners; square where nothing is rounded.
+// Fills the area in the current colour with these corners; square where nothing is rounded.
 void fillCornerShape (juce::Graphics& g, juce::Rectangle<float> area, const CornerSpec& corners);
 
 // Strokes the outline of the same shape.
