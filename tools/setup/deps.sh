@@ -37,6 +37,10 @@ fail()
     exit 1
 }
 
+# Whatever else stops the script says where, rather than ending it silently.
+set -E
+trap 'fail "stopped at line $LINENO of tools/setup/deps.sh (exit $?)"' ERR
+
 as_root()
 {
     if [ "$(id -u)" -eq 0 ]; then
@@ -98,7 +102,8 @@ install_packages()
 # counts as unpatched rather than unknown.
 patch_set()
 {
-    find "$JUCE_PATCHES" -maxdepth 1 -type f -name '*.patch' 2>/dev/null | LC_ALL=C sort
+    [ -d "$JUCE_PATCHES" ] || return 0
+    find "$JUCE_PATCHES" -maxdepth 1 -type f -name '*.patch' | LC_ALL=C sort
 }
 
 patch_set_hash()
