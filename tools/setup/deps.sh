@@ -63,7 +63,7 @@ apt_progress()
             next
         }
         { print >> logfile; fflush(logfile) }
-        END { if (shown != "") print "" }'
+        END { if (shown != "") print " done" }'
 }
 
 install_packages()
