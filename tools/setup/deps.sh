@@ -238,7 +238,8 @@ fetch_fonts()
             if ! tgz=$(cd "$tmp" && npm pack --loglevel=error "$pkg" < /dev/null 2> "$tmp/npm.err" | tail -n 1); then
                 cat "$tmp/npm.err" >> "$log"
                 echo "setup: fonts: npm pack $pkg failed; npm says:" >&2
-                sed 's/^/    /' "$tmp/npm.err" | head -n 20 >&2
+                # Without the stack trace and the error object's dump that follow npm's message.
+                grep -Ev '^npm (ERR!|error) +(at |[a-z]+: |[{}])' "$tmp/npm.err" | head -n 12 | sed 's/^/    /' >&2
                 exit 1
             fi
             mkdir -p "$unpacked"
@@ -256,5 +257,7 @@ fetch_fonts()
 
 install_packages
 fetch_juce
-[ -f "$root/tools/setup/fonts.txt" ] && fetch_fonts
+if [ -f "$root/tools/setup/fonts.txt" ]; then
+    fetch_fonts || exit 1
+fi
 exit 0
