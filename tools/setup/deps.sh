@@ -98,14 +98,14 @@ install_packages()
         || { echo; fail "packages: apt-get install failed"; }
 }
 
-# The patch set as one word: "none" without patches, so a tree fetched before patches existed
-# counts as unpatched rather than unknown.
 patch_set()
 {
     [ -d "$JUCE_PATCHES" ] || return 0
     find "$JUCE_PATCHES" -maxdepth 1 -type f -name '*.patch' | LC_ALL=C sort
 }
 
+# The patch set as one word: "none" without patches, so a tree fetched before patches existed
+# counts as unpatched rather than unknown.
 patch_set_hash()
 {
     local files
