@@ -165,7 +165,9 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
         for (const auto& [expectedId, value] : { std::pair { "tube", 1.0 }, { "outGainDb", -4.0 }, { "clampCeilDb", -6.0 } })
         {
             if (id == expectedId)
+            {
                 EXPECT_DOUBLE_EQ (param->getDoubleAttribute ("value"), value) << id;
+            }
         }
     }
 }
