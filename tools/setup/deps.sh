@@ -4,14 +4,13 @@
 # tools/setup/juce-patches) and the four open fonts. A second run skips what is already in place.
 #
 # One line per phase; the output of apt, dpkg and patch goes to .cache/setup.log, whose last lines
-# are shown when a step fails. QUARN_APT_DIR points the mirror lookup at another apt folder.
+# are shown when a step fails. A run with nothing to do leaves the last run's log as it is. QUARN_APT_DIR points the mirror lookup at another apt folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cache="$root/.cache"
 mkdir -p "$cache"
 log="$cache/setup.log"
-: > "$log"
 
 # The Debian revision may move on (a point release or security rebuild); the upstream version may not.
 JUCE_UPSTREAM="8.0.6"
@@ -27,10 +26,19 @@ packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils patch ca-certi
 
 say() { echo "setup: $*"; }
 
+log_step()
+{
+    if [ -z "${log_started:-}" ]; then
+        : > "$log"
+        log_started=1
+    fi
+    echo "== $(date '+%F %T') $*" >> "$log"
+}
+
 fail()
 {
     echo "setup: $*" >&2
-    if [ -s "$log" ]; then
+    if [ -n "${log_started:-}" ] && [ -s "$log" ]; then
         echo "setup: last lines of $log:" >&2
         tail -n 25 "$log" | sed 's/^/    /' >&2
     fi
@@ -89,7 +97,7 @@ install_packages()
         sudo -v || fail "packages: sudo refused; install as root: ${missing[*]}"
     fi
     say "packages: installing ${#missing[@]} and what they need (a few minutes on a fresh machine; log: $log)"
-    echo "${missing[*]}" >> "$log"
+    log_step "apt-get install ${missing[*]}"
     as_root DEBIAN_FRONTEND=noninteractive apt-get update 2>&1 | apt_progress \
         || fail "packages: apt-get update failed"
     printf 'setup: packages:'
@@ -143,6 +151,7 @@ fetch_juce()
     uri=${mirror%%$'\t'*}
     key=${mirror#*$'\t'}
     say "JUCE: fetching Debian's source package from $uri (log: $log)"
+    log_step "JUCE source package from $uri"
 
     local apt="$cache/apt"
     rm -rf "$apt" && mkdir -p "$apt/sources" "$apt/lists/partial"
@@ -227,6 +236,7 @@ fetch_fonts()
     fi
 
     say "fonts: fetching $count fonts from the npm registry"
+    log_step "npm pack of the fonts"
     mkdir -p "$dest"
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' EXIT
