@@ -4,10 +4,13 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 tools/setup/deps.sh
+echo "test.sh: configure (the first time JUCE's helper tool is built too, about a minute)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
 cmake --build build
 
 # Tests that open windows need a display; without one, give them a virtual one.
+echo "test.sh: tests (under a minute)"
 run=(ctest --test-dir build --output-on-failure -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
@@ -17,6 +20,7 @@ fi
 
 # The state stress test once more under ThreadSanitizer, built on its own: any data race between
 # host save and restore, the slot operations and automation fails the run.
+echo "test.sh: state stress test under ThreadSanitizer (its own build, a few minutes)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-tsan --target quarn_state_stress_tests

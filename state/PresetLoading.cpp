@@ -109,10 +109,9 @@ void PresetStore::sanitiseParameterValues (juce::ValueTree& tree) const
         }
 
         const auto& range = parameter->getNormalisableRange();
-        const auto clamped = juce::jlimit (range.start, range.end, value);
 
-        if (clamped != value)
-            child.setProperty (valueProperty, (double) clamped, nullptr);
+        if (value < range.start || value > range.end)
+            child.setProperty (valueProperty, (double) juce::jlimit (range.start, range.end, value), nullptr);
     }
 }
 

@@ -163,8 +163,12 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
         const auto id = param->getStringAttribute ("id");
         EXPECT_NE (id, "bypassOn");
         for (const auto& [expectedId, value] : { std::pair { "tube", 1.0 }, { "outGainDb", -4.0 }, { "clampCeilDb", -6.0 } })
+        {
             if (id == expectedId)
+            {
                 EXPECT_DOUBLE_EQ (param->getDoubleAttribute ("value"), value) << id;
+            }
+        }
     }
 }
 
