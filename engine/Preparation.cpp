@@ -7,7 +7,7 @@
 
 namespace
 {
-    float switchValue (const std::atomic<float>* raw) { return raw->load() > 0.5f ? 1.0f : 0.0f; }
+    float switchValue (float value) { return value > 0.5f ? 1.0f : 0.0f; }
 }
 
 void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -33,13 +33,13 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     lpfCutoffSmooth.reset (sampleRate, 0.025);
 
     using TransferCurves::dbToGain;
-    inGainSmooth.setCurrentAndTargetValue (dbToGain (inGainDbRaw->load()));
-    outGainSmooth.setCurrentAndTargetValue (dbToGain (outGainDbRaw->load()));
-    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (clampCeilDbRaw->load()));
+    inGainSmooth.setCurrentAndTargetValue (dbToGain (inGainDbValue.read()));
+    outGainSmooth.setCurrentAndTargetValue (dbToGain (outGainDbValue.read()));
+    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (clampCeilDbValue.read()));
 
     inputFilters.sampleRate = currentSampleRate;
-    const auto hpf = snapHpfValue (inputHpfRaw->load());
-    const auto lpf = snapLpfValue (inputLpfRaw->load());
+    const auto hpf = snapHpfValue (inputHpfValue.read());
+    const auto lpf = snapLpfValue (inputLpfValue.read());
     const auto hpfOn = hpf >= 10.0f;
     const auto lpfOn = lpf < 20001.0f;
     hpfCutoffSmooth.setCurrentAndTargetValue (inputFilters.clampHpfCutoff (hpfOn ? hpf : 10.0f));
@@ -48,15 +48,15 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     lpfOnSmooth.setCurrentAndTargetValue (lpfOn ? 1.0f : 0.0f);
 
     releaseCoefSmooth.setCurrentAndTargetValue (
-        std::exp (-1.0f / (std::max (releaseMsRaw->load(), 1.0f) * 0.001f * currentSampleRate)));
+        std::exp (-1.0f / (std::max (releaseMsValue.read(), 1.0f) * 0.001f * currentSampleRate)));
 
-    warmSmooth.setCurrentAndTargetValue (switchValue (warmRaw));
-    trafoSmooth.setCurrentAndTargetValue (switchValue (trafoRaw));
-    tubeSmooth.setCurrentAndTargetValue (switchValue (tubeRaw));
-    claraSmooth.setCurrentAndTargetValue (switchValue (claraRaw));
-    gritSmooth.setCurrentAndTargetValue (switchValue (gritRaw));
-    fxSmooth.setCurrentAndTargetValue (switchValue (fxRaw));
-    modeSmooth.setCurrentAndTargetValue (switchValue (modeRaw));
+    warmSmooth.setCurrentAndTargetValue (switchValue (warmValue.read()));
+    trafoSmooth.setCurrentAndTargetValue (switchValue (trafoValue.read()));
+    tubeSmooth.setCurrentAndTargetValue (switchValue (tubeValue.read()));
+    claraSmooth.setCurrentAndTargetValue (switchValue (claraValue.read()));
+    gritSmooth.setCurrentAndTargetValue (switchValue (gritValue.read()));
+    fxSmooth.setCurrentAndTargetValue (switchValue (fxValue.read()));
+    modeSmooth.setCurrentAndTargetValue (switchValue (modeValue.read()));
     declickFadeSmooth.setCurrentAndTargetValue (1.0f);
 
     clampStage.reset();
@@ -87,15 +87,15 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     claraStage.prepare (sampleRate, numChannels);
     gritStage.reset();
 
-    bypassMixSmooth.setCurrentAndTargetValue (bypassOnRaw->load() > 0.5f ? 0.0f : 1.0f);
+    bypassMixSmooth.setCurrentAndTargetValue (bypassOnValue.read() > 0.5f ? 0.0f : 1.0f);
 
-    const auto limiterMode = (int) safeLimiterModeRaw->load();
+    const auto limiterMode = (int) safeLimiterModeValue.read();
     lastSafeLimiterMode = limiterMode;
     safeCoefSampleRate = (float) sampleRate;
     safeCoefSmooth.setCurrentAndTargetValue (std::exp (-1.0f / ((float) sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
     safeOnSmooth.setCurrentAndTargetValue (limiterMode != 0 ? 1.0f : 0.0f);
 
-    const auto linkMode = (int) clampLinkModeRaw->load();
+    const auto linkMode = (int) clampLinkModeValue.read();
     lastClampLinkMode = linkMode;
     dualMonoSmooth.setCurrentAndTargetValue (linkMode != 0 ? 1.0f : 0.0f);
 

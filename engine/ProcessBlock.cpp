@@ -56,37 +56,37 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         processChunks (buffer, numChannels, block, crossfade);
 }
 
-BlockValues QuarnAudioProcessor::readBlockValues() const
+BlockValues QuarnAudioProcessor::readBlockValues()
 {
     using TransferCurves::dbToGain;
     BlockValues block;
 
-    block.inGain = dbToGain (inGainDbRaw->load());
-    block.outGain = dbToGain (outGainDbRaw->load());
-    block.ceilingGain = dbToGain (clampCeilDbRaw->load());
-    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsRaw->load(), 1.0f) * currentSampleRate));
+    block.inGain = dbToGain (inGainDbValue.read());
+    block.outGain = dbToGain (outGainDbValue.read());
+    block.ceilingGain = dbToGain (clampCeilDbValue.read());
+    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsValue.read(), 1.0f) * currentSampleRate));
 
     // A switched-off filter keeps gliding to its last cutoff.
-    const auto hpf = snapHpfValue (inputHpfRaw->load());
-    const auto lpf = snapLpfValue (inputLpfRaw->load());
+    const auto hpf = snapHpfValue (inputHpfValue.read());
+    const auto lpf = snapLpfValue (inputLpfValue.read());
     block.hpfEnabled = hpf >= 10.0f;
     block.lpfEnabled = lpf < 20001.0f;
     block.hpfCutoff = inputFilters.clampHpfCutoff (block.hpfEnabled ? hpf : hpfCutoffSmooth.getTargetValue());
     block.lpfCutoff = inputFilters.clampLpfCutoff (block.lpfEnabled ? lpf : lpfCutoffSmooth.getTargetValue());
 
-    block.warmOn = warmRaw->load() > 0.5f;
-    block.claraOn = claraRaw->load() > 0.5f;
-    block.trafoOn = trafoRaw->load() > 0.5f;
-    block.tubeOn = tubeRaw->load() > 0.5f;
-    block.gritOn = gritRaw->load() > 0.5f;
-    block.fxOn = fxRaw->load() > 0.5f;
-    block.vintage = (int) modeRaw->load() != 0;
+    block.warmOn = warmValue.read() > 0.5f;
+    block.claraOn = claraValue.read() > 0.5f;
+    block.trafoOn = trafoValue.read() > 0.5f;
+    block.tubeOn = tubeValue.read() > 0.5f;
+    block.gritOn = gritValue.read() > 0.5f;
+    block.fxOn = fxValue.read() > 0.5f;
+    block.vintage = (int) modeValue.read() != 0;
 
-    block.limiterMode = (int) safeLimiterModeRaw->load();
-    block.linkMode = (int) clampLinkModeRaw->load();
+    block.limiterMode = (int) safeLimiterModeValue.read();
+    block.linkMode = (int) clampLinkModeValue.read();
     block.clipShape = std::max (block.vintage ? 1 : 0, clipShapeOne.load (std::memory_order_relaxed));
     block.filterType = juce::jlimit (0, 1, inputFilterType.load (std::memory_order_relaxed));
-    block.bypass = bypassOnRaw->load() > 0.5f;
+    block.bypass = bypassOnValue.read() > 0.5f;
 
     return block;
 }

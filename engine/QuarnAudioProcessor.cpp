@@ -28,6 +28,23 @@ QuarnAudioProcessor::QuarnAudioProcessor()
     safeLimiterModeRaw = getRawParameterPointer (ParameterIds::safeLimiterMode);
     clampLinkModeRaw   = getRawParameterPointer (ParameterIds::clampLinkMode);
 
+    inGainDbValue.attach (inGainDbRaw);
+    outGainDbValue.attach (outGainDbRaw);
+    bypassOnValue.attach (bypassOnRaw);
+    clampCeilDbValue.attach (clampCeilDbRaw);
+    releaseMsValue.attach (releaseMsRaw);
+    inputHpfValue.attach (inputHpfRaw);
+    inputLpfValue.attach (inputLpfRaw);
+    warmValue.attach (warmRaw);
+    trafoValue.attach (trafoRaw);
+    tubeValue.attach (tubeRaw);
+    claraValue.attach (claraRaw);
+    gritValue.attach (gritRaw);
+    fxValue.attach (fxRaw);
+    modeValue.attach (modeRaw);
+    safeLimiterModeValue.attach (safeLimiterModeRaw);
+    clampLinkModeValue.attach (clampLinkModeRaw);
+
     startChangeTracking();
     initialiseSlots();
 }

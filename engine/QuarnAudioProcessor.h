@@ -10,6 +10,7 @@
 #include "engine/stages/WarmStage.h"
 #include "engine/FrameValues.h"
 #include "engine/InputFilters.h"
+#include "engine/NonFiniteGuard.h"
 #include "state/PresetStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -73,6 +74,11 @@ public:
     std::atomic<float>* modeRaw = nullptr;
     std::atomic<float>* safeLimiterModeRaw = nullptr;
     std::atomic<float>* clampLinkModeRaw = nullptr;
+
+    // What the engine reads of each parameter: the last finite value (NonFiniteGuard::LastFinite).
+    NonFiniteGuard::LastFinite inGainDbValue, outGainDbValue, bypassOnValue, clampCeilDbValue, releaseMsValue,
+        inputHpfValue, inputLpfValue, warmValue, trafoValue, tubeValue, claraValue, gritValue, fxValue, modeValue,
+        safeLimiterModeValue, clampLinkModeValue;
 
     // Written by the editor's buttons, read once per block; not parameters, not saved.
     std::atomic<int> clipShapeOne { 0 };
@@ -157,7 +163,7 @@ public:
     void runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels);
 
 private:
-    BlockValues readBlockValues() const;
+    BlockValues readBlockValues();
     void startDeclickIfReloaded (int numChannels);
     void applyLinkChange (int linkMode);
     void retargetSafetyRelease (int limiterMode);
@@ -248,7 +254,6 @@ private:
     void switchToSlot (int slot);
     bool applyStoredBlock (int slot);
     void copyBaselineAToB();
-    static void replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy);
     void restoreLegacyState (const juce::XmlElement& root);
     void restoreCurrentState (const juce::XmlElement& root);
 

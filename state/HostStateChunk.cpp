@@ -4,6 +4,7 @@
 
 #include "engine/ParameterIds.h"
 #include "engine/QuarnAudioProcessor.h"
+#include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 
 namespace
@@ -13,6 +14,10 @@ namespace
     // Far above any real slot block, and small enough that a chunk holding two of them can be
     // read back.
     constexpr size_t maxSlotBlockBytes = 256 * 1024;
+
+    // Far above any preset name; a longer one is ignored, so that a saved chunk stays within the
+    // reader's size cap.
+    constexpr int maxPresetPathLength = 1024;
 
     constexpr int usedMaskBits = 0x7fff;
 
@@ -138,8 +143,8 @@ void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
 void QuarnAudioProcessor::restoreLegacyState (const juce::XmlElement& root)
 {
-    auto tree = juce::ValueTree::fromXml (root);
-    replaceNonFiniteParams (tree, valueTreeState.copyState());
+    auto tree = ParameterTreeReader::read (root, valueTreeState);
+    ParameterTreeReader::keepValuesOfMissingParameters (tree, valueTreeState);
     valueTreeState.replaceState (tree);
     markStateReloaded();
 
@@ -165,6 +170,7 @@ void QuarnAudioProcessor::restoreLegacyState (const juce::XmlElement& root)
 void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
 {
     const auto bypassOn = root.getIntAttribute ("globalBypassOn", 0) != 0;
+    bool blockTaken[2] { false, false };
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -175,6 +181,7 @@ void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
             {
                 const juce::SpinLock::ScopedLockType lock (slotLock);
                 stateBlock[slot] = std::move (decoded);
+                blockTaken[slot] = true;
             }
         }
     }
@@ -185,11 +192,21 @@ void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
     uiShortcutsEnabled = root.getIntAttribute ("uiShortcutsEnabled", 1) != 0;
     activeSlot = active;
 
-    applyStoredBlock (active);
+    // Without a usable block of its own in the chunk, the active slot keeps the live parameters
+    // (not the instance's older block) and records them, and its mask says how they differ.
+    const auto activeApplied = blockTaken[active] && applyStoredBlock (active);
+    if (! activeApplied)
+    {
+        const juce::SpinLock::ScopedLockType lock (slotLock);
+        snapshotLiveState (stateBlock[active]);
+    }
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        presetPath[slot] = root.getStringAttribute (presetPathNames[slot], "Factory/Default");
+        const auto path = root.getStringAttribute (presetPathNames[slot], "Factory/Default");
+        if (path.length() <= maxPresetPathLength)
+            presetPath[slot] = path;
+
         dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
     }
 
@@ -199,7 +216,7 @@ void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
     if (! readBaselineBlock (1, root, baselineChildNames[1]))
         copyBaselineAToB();
 
-    if (! root.hasAttribute (dirtyMaskNames[active]))
+    if (! activeApplied || ! root.hasAttribute (dirtyMaskNames[active]))
         recomputeDirtyMask (active);
 
     slotsInitialised = true;

@@ -23,6 +23,17 @@ namespace StateTest
         return out.getMemoryBlock();
     }
 
+    // The same around raw bytes, which need not be UTF-8 and may hold NULs.
+    inline juce::MemoryBlock binaryXmlOfBytes (const char* bytes, size_t size)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) size);
+        out.write (bytes, size);
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
     inline void setReal (QuarnAudioProcessor& p, const char* id, float value)
     {
         auto* parameter = p.valueTreeState.getParameter (id);

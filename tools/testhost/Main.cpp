@@ -213,6 +213,7 @@ namespace
         plugin->setState (state);
         std::cout << "restored " << state.getSize() << " bytes of state\n";
         printParameters (*plugin);
+    printValues (*plugin);
         return 0;
     }
 
