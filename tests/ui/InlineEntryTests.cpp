@@ -35,7 +35,7 @@ void pump (int ms)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
     while ((int)(end - juce::Time::getMillisecondCounter()) > 0)
-        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+        if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
 
@@ -52,19 +52,23 @@ struct InlineEntryWindow : ::testing::Test
     void openWindow()
     {
         rig = std::make_unique<SliderRig::EditorSliders> (processor);
-        rig->host.setWantsKeyboardFocus (true);
+        focusTaker = std::make_unique<juce::Component>();
+        focusTaker->setWantsKeyboardFocus (true);
+        rig->host.addAndMakeVisible (*focusTaker);
+        focusTaker->setBounds (780, 0, 20, 20);
         rig->host.addToDesktop (0);
         rig->host.setVisible (true);
-        // The window's own focus-in, were it to arrive after an entry opened, would give the
-        // focus back to the window and close the entry: wait until the window holds it.
-        for (int i = 0; i < 100 && ! rig->host.hasKeyboardFocus (false); ++i)
+
+        // The window itself does not take the focus: JUCE gives it the focus when it handles the
+        // system's focus-in, which Xlib may hold back until later traffic, and it would take it
+        // from an open entry then.
+        for (int i = 0; i < 100 && !focusTaker->hasKeyboardFocus (false); ++i)
         {
-            rig->host.grabKeyboardFocus();
-            pump (20);
+            focusTaker->grabKeyboardFocus();
+            pump (10);
         }
-        pump (100);
         ASSERT_TRUE (rig->host.isShowing());
-        ASSERT_TRUE (rig->host.hasKeyboardFocus (false));
+        ASSERT_TRUE (focusTaker->hasKeyboardFocus (false));
     }
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.tree.getParameter (id); }
@@ -77,11 +81,11 @@ struct InlineEntryWindow : ::testing::Test
         {
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
         }
         pump (20);
     }
@@ -108,6 +112,7 @@ struct InlineEntryWindow : ::testing::Test
 
     SliderRig::ParameterProcessor processor;
     std::unique_ptr<SliderRig::EditorSliders> rig;
+    std::unique_ptr<juce::Component> focusTaker;
     ScopedUiTestClock clock{20000};
 
     // Centres of the out fader, the release knob and the low-pass knob in the window.
@@ -182,7 +187,7 @@ TEST_F (InlineEntryWindow, movingTheKeyboardFocusAwayCommits)
     SliderRig::GestureCounter gestures (parameter (ParameterIds::outGainDb));
 
     type ("7");
-    rig->host.grabKeyboardFocus();
+    focusTaker->grabKeyboardFocus();
     pump (40);
     EXPECT_FLOAT_EQ (valueOf (ParameterIds::outGainDb), 7.0f);
     EXPECT_EQ (gestures.begins, 1);
@@ -234,7 +239,7 @@ TEST_F (InlineEntryWindow, aKnobsEntryAppliesOnReturnAndDiscardsOnEscapeAndFocus
     click (releaseKnob, 2);
     ASSERT_NE (rig->release.getInlineLabel(), nullptr);
     type ("5");
-    rig->host.grabKeyboardFocus();
+    focusTaker->grabKeyboardFocus();
     pump (40);
     EXPECT_EQ (rig->release.getInlineLabel(), nullptr);
     EXPECT_FLOAT_EQ (valueOf (ParameterIds::releaseMs), 300.0f);
@@ -251,6 +256,7 @@ TEST_F (InlineEntryWindow, closingTheEditorWhileAnEntryIsOpenRemovesItWithoutAny
     ASSERT_TRUE (capsule != nullptr);
     type ("12");
     const auto clickGestures = faderGestures.begins;
+    focusTaker.reset();
     rig.reset();
     pump (40);
     EXPECT_TRUE (capsule == nullptr);
@@ -260,6 +266,7 @@ TEST_F (InlineEntryWindow, closingTheEditorWhileAnEntryIsOpenRemovesItWithoutAny
     juce::Component::SafePointer<juce::Label> knobEntry = rig->release.getInlineLabel();
     ASSERT_TRUE (knobEntry != nullptr);
     type ("12");
+    focusTaker.reset();
     rig.reset();
     pump (40);
     EXPECT_TRUE (knobEntry == nullptr);

@@ -15,7 +15,10 @@ namespace SliderRig
 {
 struct ParameterProcessor : juce::AudioProcessor
 {
-    ParameterProcessor() : tree (*this, nullptr, "QuarnParams", createParameterLayout()) {}
+    ParameterProcessor()
+        : tree (*this, nullptr, "QuarnParams", createParameterLayout())
+    {
+    }
 
     const juce::String getName() const override { return "rig"; }
     void prepareToPlay (double, int) override {}
@@ -41,7 +44,11 @@ struct ParameterProcessor : juce::AudioProcessor
 // Counts the change gestures a host would see on one parameter, and its value changes.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
-    explicit GestureCounter (juce::RangedAudioParameter& p) : parameter (p) { parameter.addListener (this); }
+    explicit GestureCounter (juce::RangedAudioParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
     ~GestureCounter() override { parameter.removeListener (this); }
 
     void parameterValueChanged (int, float) override { ++changes; }
@@ -128,7 +135,8 @@ struct EditorSliders
         inputHpf.setBounds (40, 148, 64, 64);
         inputLpf.setBounds (120, 148, 64, 64);
 
-        const std::pair<juce::Label*, const char*> captions[]{{&inLabel, "IN"}, {&clampLabel, "CLAMP"}, {&outLabel, "OUT"}};
+        const std::pair<juce::Label*, const char*> captions[]{
+            {&inLabel, "IN"}, {&clampLabel, "CLAMP"}, {&outLabel, "OUT"}};
         for (const auto& [label, text] : captions)
             setUpCaption (*label, text), host.addAndMakeVisible (label);
         clampLabel.setColour (juce::Label::textColourId, juce::Colour (0xffea7993));

@@ -36,15 +36,13 @@ struct ShownText
 };
 
 const ShownText shownTexts[]{
-    {inGain, 0.0, "0.00"},          {inGain, -0.001, "0.00"},       {inGain, -0.004, "0.00"},
-    {inGain, 12.5, "12.50"},        {inGain, -30.0, "-30.00"},      {outGain, 30.0, "30.00"},
-    {outGain, -2.25, "-2.25"},      {clampCeil, -6.0, "-6.00"},     {clampCeil, 0.0, "0.00"},
-    {release, 1.0, "1.00"},         {release, 150.0, "150.00"},     {release, 2000.0, "2000.00"},
-    {release, 37.5, "37.50"},       {inputHpf, 0.0, "OFF"},         {inputHpf, 9.4, "OFF"},
-    {inputHpf, 9.6, "10"},          {inputHpf, 10.0, "10"},         {inputHpf, 200.0, "200"},
-    {inputHpf, 123.5, "124"},       {inputHpf, 20000.0, "20000"},   {inputLpf, 20001.0, "OFF"},
-    {inputLpf, 20000.4, "20000"},   {inputLpf, 20000.6, "OFF"},     {inputLpf, 2000.0, "2000"},
-    {inputLpf, 10.0, "10"},         {inputLpf, 12.5, "13"},
+    {inGain, 0.0, "0.00"},      {inGain, -0.001, "0.00"},     {inGain, -0.004, "0.00"},   {inGain, 12.5, "12.50"},
+    {inGain, -30.0, "-30.00"},  {outGain, 30.0, "30.00"},     {outGain, -2.25, "-2.25"},  {clampCeil, -6.0, "-6.00"},
+    {clampCeil, 0.0, "0.00"},   {release, 1.0, "1.00"},       {release, 150.0, "150.00"}, {release, 2000.0, "2000.00"},
+    {release, 37.5, "37.50"},   {inputHpf, 0.0, "OFF"},       {inputHpf, 9.4, "OFF"},     {inputHpf, 9.6, "10"},
+    {inputHpf, 10.0, "10"},     {inputHpf, 200.0, "200"},     {inputHpf, 123.5, "124"},   {inputHpf, 20000.0, "20000"},
+    {inputLpf, 20001.0, "OFF"}, {inputLpf, 20000.4, "20000"}, {inputLpf, 20000.6, "OFF"}, {inputLpf, 2000.0, "2000"},
+    {inputLpf, 10.0, "10"},     {inputLpf, 12.5, "13"},
 };
 
 constexpr double unchanged = -12345.0;
@@ -151,14 +149,15 @@ void checkValueTexts()
 // for the test. Restores the process locale when it goes.
 struct CommaLocale
 {
-    CommaLocale() : previous (std::setlocale (LC_ALL, nullptr))
+    CommaLocale()
+        : previous (std::setlocale (LC_ALL, nullptr))
     {
         for (auto* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
             if (use (name))
                 return;
 
         const auto folder = juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales");
-        if (! folder.getChildFile ("de_DE.UTF-8").isDirectory())
+        if (!folder.getChildFile ("de_DE.UTF-8").isDirectory())
         {
             folder.createDirectory();
             juce::ChildProcess localedef;
@@ -168,7 +167,7 @@ struct CommaLocale
         }
 
         setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-        if (! use ("de_DE.UTF-8"))
+        if (!use ("de_DE.UTF-8"))
             unsetenv ("LOCPATH");
     }
 
@@ -181,7 +180,7 @@ struct CommaLocale
     bool use (const char* name)
     {
         active = std::setlocale (LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',';
-        if (! active)
+        if (!active)
             std::setlocale (LC_ALL, previous.c_str());
         return active;
     }
@@ -199,7 +198,7 @@ TEST (SliderValueText, everySliderShowsAndReadsValuesByItsOwnRules)
 TEST (SliderValueText, aCommaDecimalLocaleChangesNeitherTheTextsNorWhatTypedTextMeans)
 {
     CommaLocale locale;
-    if (! locale.active)
+    if (!locale.active)
         GTEST_SKIP() << "no locale with a decimal comma could be found or built on this machine";
 
     // The C library now reads "1,5" as one and a half: the sliders must not.

@@ -111,7 +111,7 @@ void InlineInputCapsule::close (bool committed)
 // The press's own screen position, not the pointer's position by the time the event arrives.
 void InlineInputCapsule::mouseDown (const juce::MouseEvent& e)
 {
-    if (! getScreenBounds().contains (e.getScreenPosition()))
+    if (!getScreenBounds().contains (e.getScreenPosition()))
         commit();
 }
 

@@ -39,9 +39,10 @@ DragAxis relativeDragAxis (const juce::Slider& slider, juce::ModifierKeys mods)
 
     if (style == S::RotaryHorizontalVerticalDrag)
         return DragAxis::both;
-    if (style == S::RotaryHorizontalDrag || (! followsMouse && (style == S::LinearHorizontal || style == S::LinearBar)))
+    if (style == S::RotaryHorizontalDrag || (!followsMouse && (style == S::LinearHorizontal || style == S::LinearBar)))
         return DragAxis::horizontal;
-    if (style == S::RotaryVerticalDrag || (! followsMouse && (style == S::LinearVertical || style == S::LinearBarVertical)))
+    if (style == S::RotaryVerticalDrag ||
+        (!followsMouse && (style == S::LinearVertical || style == S::LinearBarVertical)))
         return DragAxis::vertical;
     return DragAxis::none;
 }
@@ -71,7 +72,8 @@ juce::String withoutNegativeZero (const juce::String& text)
 }
 } // namespace
 
-InteractiveSlider::InteractiveSlider() : valueFontFamily (UiFonts::jostName())
+InteractiveSlider::InteractiveSlider()
+    : valueFontFamily (UiFonts::jostName())
 {
     setTextBoxIsEditable (false);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -122,7 +124,7 @@ double InteractiveSlider::getValueFromText (const juce::String& text)
 
     // Anything but a number keeps the value: a typo must never move a filter to an end.
     const auto number = parseTypedNumber (trimmed);
-    if (! number.has_value())
+    if (!number.has_value())
         return current;
 
     if (highPass)
@@ -261,7 +263,7 @@ void InteractiveSlider::paint (juce::Graphics& g)
 {
     juce::Slider::paint (g);
 
-    if (! showValueOverlay || inlineEditing || valueAlpha <= 0.0f)
+    if (!showValueOverlay || inlineEditing || valueAlpha <= 0.0f)
         return;
 
     auto colour = findColour (juce::Slider::textBoxTextColourId);
@@ -278,7 +280,7 @@ void InteractiveSlider::valueChanged()
 {
     repaint();
 
-    if (! inlineEditing && valueLabel != nullptr && valueAlpha > 0.0f)
+    if (!inlineEditing && valueLabel != nullptr && valueAlpha > 0.0f)
         valueLabel->setText (valueText(), juce::dontSendNotification);
 }
 
@@ -442,7 +444,7 @@ void InteractiveSlider::tickLabelSwap()
 // fade; the later ones fade the overlay out.
 void InteractiveSlider::tickOverlayFade()
 {
-    if (! overlayFadeStarted)
+    if (!overlayFadeStarted)
     {
         overlayFadeStarted = true;
         overlayFadeStartMs = UiClock::now();

@@ -89,7 +89,7 @@ void InteractiveSlider::setValueFromEntry (const juce::String& text)
     if (juce::exactlyEqual (value, 0.0))
         value = 0.0;
 
-    if (! juce::exactlyEqual (value, getValue()))
+    if (!juce::exactlyEqual (value, getValue()))
     {
         const ScopedDragNotification gesture (*this);
         setValue (value, juce::sendNotificationSync);

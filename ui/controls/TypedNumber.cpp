@@ -28,7 +28,7 @@ std::optional<double> parseTypedNumber (const juce::String& text)
     double value = 0.0;
     const auto [end, error] = std::from_chars (first, last, value, format);
 
-    if (error != std::errc() || end != last || ! std::isfinite (value))
+    if (error != std::errc() || end != last || !std::isfinite (value))
         return std::nullopt;
 
     return negative ? -value : value;
