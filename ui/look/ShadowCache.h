@@ -40,7 +40,7 @@ public:
 
     const juce::Image& get (const ShadowCacheKey& key, float cornerRadius, juce::Colour colour);
     size_t size() const noexcept { return images.size(); }
-    void clear() { images.clear(); }
+    void clear() { images.clear(); } // tests start from an empty cache
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (ShadowCache)
 
