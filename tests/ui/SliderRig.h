@@ -1,45 +1,17 @@
 #pragma once
 
 #include "engine/ParameterIds.h"
-#include "engine/ParameterLayout.h"
+#include "tests/PresetTestSupport.h"
 #include "ui/controls/InteractiveSlider.h"
 #include "ui/look/UiFonts.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <map>
-
 // The six knobs and faders set up as the editor sets them up, attached to the plug-in's real
-// parameters in a processor that holds only the parameter tree.
+// parameters in a bare processor that holds only the parameter tree.
 namespace SliderRig
 {
-struct ParameterProcessor : juce::AudioProcessor
-{
-    ParameterProcessor()
-        : tree (*this, nullptr, "QuarnParams", createParameterLayout())
-    {
-    }
-
-    const juce::String getName() const override { return "rig"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using ParameterProcessor = ParameterOwner;
 
 // Counts the change gestures a host would see on one parameter, and its value changes.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
