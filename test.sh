@@ -26,11 +26,17 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=th
 cmake --build build-tsan --target quarn_state_stress_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
 
-# The unit tests (the parsers of chunks, slot blocks and preset files among them) once more under
+# The unit tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
+# widget tests (sliders outliving their captions, value entries closed in every way) once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, built on their own.
-echo "test.sh: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
+echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --target quarn_unit_tests
-ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
-    build-asan/tests/quarn_unit_tests
+cmake --build build-asan --target quarn_unit_tests quarn_ui_tests
+export ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+build-asan/tests/quarn_unit_tests
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" build-asan/tests/ui/quarn_ui_tests
+else
+    build-asan/tests/ui/quarn_ui_tests
+fi
