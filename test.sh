@@ -24,12 +24,11 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_t
 
 # The editor's widget tests once more under AddressSanitizer and UndefinedBehaviorSanitizer:
 # sliders outliving their captions and value entries closed in every way must touch no freed
-# memory.
+# memory and leak nothing.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --target quarn_ui_tests
-asan_ui=(env ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-         build-asan/tests/ui/quarn_ui_tests)
+asan_ui=(env UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" build-asan/tests/ui/quarn_ui_tests)
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "${asan_ui[@]}"
 else
