@@ -27,5 +27,6 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_t
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --target quarn_unit_tests
-ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+ASAN_OPTIONS="halt_on_error=1" \
+UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp" \
     build-asan/tests/quarn_unit_tests
