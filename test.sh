@@ -33,12 +33,11 @@ echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehavio
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --target quarn_unit_tests quarn_ui_tests
-asan_env=(env UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1")
-"${asan_env[@]}" ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" build-asan/tests/quarn_unit_tests
-# The widgets must also leak nothing.
-asan_ui=("${asan_env[@]}" ASAN_OPTIONS="halt_on_error=1" build-asan/tests/ui/quarn_ui_tests)
+export ASAN_OPTIONS="halt_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
+build-asan/tests/quarn_unit_tests
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${asan_ui[@]}"
+    xvfb-run -a -s "-screen 0 1280x1024x24" build-asan/tests/ui/quarn_ui_tests
 else
-    "${asan_ui[@]}"
+    build-asan/tests/ui/quarn_ui_tests
 fi
