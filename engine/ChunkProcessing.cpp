@@ -1,8 +1,10 @@
-#include "engine/QuarnAudioProcessor.h"
+#include "engine/QuarnEngine.h"
 #include "engine/NonFiniteGuard.h"
 
 // The main path of a block: the chain runs in chunks of at most rampLength samples, each with
 // freshly filled ramps, followed by the bypass crossfade, the declick fade and the meters.
+
+using Switch = SwitchParameters::Index;
 
 namespace
 {
@@ -13,7 +15,7 @@ namespace
     }
 }
 
-void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
+void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
                                          const BlockValues& block, bool crossfade)
 {
     const auto numSamples = buffer.getNumSamples();
@@ -75,21 +77,12 @@ void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int n
     publishMeters (meters.peak, totalGain[0], totalGain[1]);
 }
 
-ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValues& block) const
+ChunkValues QuarnEngine::computeChunkValues (int count, const BlockValues& block) const
 {
     ChunkValues chunk;
-    const auto last = count - 1;
 
-    chunk.modeMoving = modeSmooth.isSmoothing() || isMoving (rampMode, count, 1.0e-6f);
-    chunk.modeAverage = count == 1 ? rampMode[0] : 0.5f * (rampMode[0] + rampMode[last]);
-
-    const auto msToSamples = 0.001f * currentSampleRate;
-    chunk.gritAttack = std::exp (-1.0f / ((2.0f + 2.0f * chunk.modeAverage) * msToSamples));
-    chunk.gritRelease = std::exp (-1.0f / ((120.0f + 120.0f * chunk.modeAverage) * msToSamples));
-
-    chunk.dualMonoMoving = isMoving (rampDualMono, count, 1.0e-6f);
-    chunk.dualMonoFirst = rampDualMono[0];
-
+    const auto& mode = switches[Switch::mode];
+    chunk.modeMoving = mode.smooth.isSmoothing() || isMoving (mode.ramp, count, 1.0e-6f);
     chunk.safetyLimiterActive = isMoving (rampSafeOn, count, 1.0e-6f) || rampSafeOn[0] > 1.0e-4f;
 
     chunk.inputFiltersOn = block.filterType == 0;
@@ -99,50 +92,46 @@ ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValue
     return chunk;
 }
 
+InputFilterStage::Inputs QuarnEngine::inputFilterInputs (bool cutoffsMoving) const
+{
+    InputFilterStage::Inputs in;
+    in.hpfCutoff = rampHpfCutoff;
+    in.lpfCutoff = rampLpfCutoff;
+    in.hpfOn = rampHpfOn;
+    in.lpfOn = rampLpfOn;
+    in.cutoffsMoving = cutoffsMoving;
+    return in;
+}
+
 // The chain for one chunk. The input gain and filters run per sample; every later stage is
 // causal and keeps its own state, so running each over the whole chunk in turn gives exactly the
 // samples of the per-sample order, with tighter loops and per-chunk guards.
 template <int numChannels>
-void QuarnAudioProcessor::runChain (float* const* channels, int count, const BlockValues& block,
+void QuarnEngine::runChain (float* const* channels, int count, const BlockValues& block,
                                     const ChunkValues& chunk, BlockMeters& meters)
 {
-    const auto moveCutoffs = chunk.hpfMoving || chunk.lpfMoving;
+    const auto ramp = [this] (Switch index) -> const float* { return switches[index].ramp; };
+    const StageChunk stages { channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving };
 
-    for (int i = 0; i < count; ++i)
-    {
-        float x[2];
+    // 1. Input gain.
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::multiply (channels[c], rampInGain, count);
 
-        // 1. Input gain.
-        for (int c = 0; c < numChannels; ++c)
-            x[c] = channels[c][i] * rampInGain[i];
-
-        // 2. Input high-pass, then low-pass.
-        if (chunk.inputFiltersOn)
-        {
-            if (moveCutoffs)
-                inputFilters.setInputFilterCutoffs (rampHpfCutoff[i], rampLpfCutoff[i], numChannels);
-
-            for (int c = 0; c < numChannels; ++c)
-                x[c] = inputFilters.processSample (c, x[c], rampHpfOn[i], rampLpfOn[i]);
-        }
-
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = x[c];
-    }
-
-    const StageChunk stages { channels, numChannels, count, rampMode, chunk.modeMoving };
+    // 2. Input high-pass, then low-pass.
+    if (chunk.inputFiltersOn)
+        inputFilters.process (stages, inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving));
 
     // 3. Warm, Clara, Trafo, Tube.
-    warmStage.process (stages, rampWarm);
-    claraStage.process (stages, rampClara);
+    warmStage.process (stages, ramp (Switch::warm));
+    claraStage.process (stages, ramp (Switch::clara));
 
-    if (trafoStage.beginChunk (rampTrafo, count, trafoSmooth.isSmoothing()))
-        trafoStage.process (stages, rampTrafo);
+    if (trafoStage.beginChunk (ramp (Switch::trafo), count, switches[Switch::trafo].smooth.isSmoothing()))
+        trafoStage.process (stages, ramp (Switch::trafo));
 
-    tubeStage.process (stages, rampTube);
+    tubeStage.process (stages, ramp (Switch::tube));
 
     // 4. Grit: lowers meters.gritGain.
-    gritStage.process (stages, rampGrit, rampClipCeiling, { chunk.gritAttack, chunk.gritRelease }, meters.gritGain);
+    gritStage.process (stages, ramp (Switch::grit), rampClipCeiling, meters.gritGain);
 
     // 5. Clamp, limiter then clipper: lowers meters.clampGain.
     const auto link = StereoLink::forChunk (rampDualMono, count);
@@ -151,13 +140,13 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
     clamp.clipCeiling = rampClipCeiling;
     clamp.releaseRamp = releaseCoefRamping ? rampReleaseCoef.get() : nullptr;
     clamp.releaseValue = releaseCoefValue;
-    clamp.grit = rampGrit;
+    clamp.grit = ramp (Switch::grit);
     clamp.link = link;
     clamp.clipShape = block.clipShape;
     clampStage.process (stages, clamp, meters.clampGain);
 
     // 6. FX.
-    fxStage.process (stages, rampFx);
+    fxStage.process (stages, ramp (Switch::fx));
 
     // 7. Output gain.
     for (int c = 0; c < numChannels; ++c)
@@ -175,10 +164,10 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
     }
 }
 
-template void QuarnAudioProcessor::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
-template void QuarnAudioProcessor::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+template void QuarnEngine::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+template void QuarnEngine::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
 
-void QuarnAudioProcessor::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
+void QuarnEngine::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
                                        bool crossfade, BlockMeters& meters)
 {
     const auto declick = isMoving (rampDeclickFade, count, 1.0e-6f) || rampDeclickFade[0] < 0.9999f;
@@ -214,7 +203,7 @@ void QuarnAudioProcessor::finishChunk (juce::AudioBuffer<float>& buffer, int sta
     if (nonFinite)
     {
         const float hold[2] { declickHold[0], declickHold[1] };
-        resetDspState();
+        reset();
         std::copy (hold, hold + 2, declickHold);
     }
 }

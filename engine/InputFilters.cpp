@@ -1,13 +1,9 @@
 #include "engine/InputFilters.h"
 
-void InputFilterStage::prepare (double newSampleRate, int numChannels, float hpfCutoff, float lpfCutoff)
+void InputFilterStage::prepare (const StageSpec& stageSpec)
 {
-    sampleRate = std::max ((float) newSampleRate, 1.0f);
-    const juce::dsp::ProcessSpec spec { newSampleRate, 1, 1 };
-
-    // Both channels, whatever the bus: a host that hands a mono-prepared instance a second
-    // channel must not reach an unprepared filter.
-    juce::ignoreUnused (numChannels);
+    sampleRate = std::max ((float) stageSpec.sampleRate, 1.0f);
+    const juce::dsp::ProcessSpec spec { stageSpec.sampleRate, 1, 1 };
 
     for (int c = 0; c < 2; ++c)
     {
@@ -16,7 +12,6 @@ void InputFilterStage::prepare (double newSampleRate, int numChannels, float hpf
     }
 
     configureInputFilters (2);
-    setInputFilterCutoffs (hpfCutoff, lpfCutoff, 2);
 }
 
 void InputFilterStage::reset()

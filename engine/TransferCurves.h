@@ -61,15 +61,6 @@ namespace TransferCurves
         return smoothstep (juce::jlimit (0.0f, 1.0f, (level - lo) * scale));
     }
 
-    // The gain a stage applied to a sample, for gain-reduction metering.
-    inline float gainRatio (float in, float out)
-    {
-        if (std::abs (in) <= 1.0e-20f)
-            return 1.0f;
-
-        return juce::jlimit (1.0e-6f, 1.0f, std::abs (out) / std::abs (in));
-    }
-
     // Linear up to (1 - knee) x ceiling, then a tanh bend that approaches the ceiling without
     // passing it, with slope 1 where the bend starts (tanh within two float roundings).
     inline float softClip (float x, float ceiling, float knee)
@@ -112,36 +103,5 @@ namespace TransferCurves
 
         const auto d = v + h;
         return -(1.0f - 1.0f / ratio) * d * d / (2.0f * kneeWidthDb);
-    }
-
-    inline float asymSaturationCore (float x, float drive, float bias)
-    {
-        return (rationalTanh (drive * (x + bias)) - rationalTanh (drive * bias)) / std::max (drive, 0.25f);
-    }
-
-    // m: 0 Modern to 1 Vintage. The bias makes the two half-waves saturate differently.
-    inline float gritAsymSaturation (float x, float m)
-    {
-        const auto shaped = asymSaturationCore (x, 1.45f + 0.45f * m, 0.045f + 0.04f * m);
-        return x + (0.55f + 0.17f * m) * (shaped - x);
-    }
-
-    // Lifts small samples by up to (1 + amount); the lift fades out between 0.55 and 0.98 of
-    // the ceiling.
-    inline float gritPreShape (float x, float ceiling, float amount)
-    {
-        const auto r = std::abs (x / std::max (ceiling, 1.0e-6f));
-        const auto e = juce::jlimit (0.0f, 1.0f, (r - 0.55f) / 0.43f);
-        return x * (1.0f + amount * (1.0f - r * r) * (1.0f - smoothstep (e)));
-    }
-
-    // Saturates the top from 5 dB under the ceiling to 1 dB over it.
-    inline float gritTopSaturation (float y, float ceiling, float m)
-    {
-        const auto lo = ceiling * 0.56234133f; // 10^-0.25
-        const auto hi = ceiling * 1.12201845f; // 10^0.05
-        const auto e = smoothstep (juce::jlimit (0.0f, 1.0f, (std::abs (y) - lo) / std::max (hi - lo, 1.0e-9f)));
-        const auto g = 1.65f + 0.5f * m;
-        return y + (rationalTanh (g * y) / g - y) * e * (0.48f + 0.17f * m);
     }
 } // namespace TransferCurves

@@ -4,7 +4,7 @@
 
 #include "state/PresetStore.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/SafeXml.h"
 
 #include <cmath>
@@ -111,7 +111,7 @@ void PresetStore::sanitiseParameterValues (juce::ValueTree& tree) const
         const auto& range = parameter->getNormalisableRange();
         const auto clamped = juce::jlimit (range.start, range.end, value);
 
-        if (clamped != value)
+        if (! juce::exactlyEqual (clamped, value))
             child.setProperty (valueProperty, (double) clamped, nullptr);
     }
 }

@@ -1,6 +1,7 @@
 #include "state/PresetStore.h"
 
 #include "state/FactoryPresetInstaller.h"
+#include "state/StateNames.h"
 
 namespace
 {
@@ -10,11 +11,11 @@ namespace
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
     : owner (ownerTree)
     , root (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                .getChildFile ("Halvex")
+                .getChildFile (StateNames::makerFolder)
                 .getChildFile (pluginName)
-                .getChildFile ("Presets"))
-    , factoryFolder (root.getChildFile ("Factory"))
-    , userFolder (root.getChildFile ("User"))
+                .getChildFile (StateNames::presetsFolder))
+    , factoryFolder (root.getChildFile (StateNames::factoryFolder))
+    , userFolder (root.getChildFile (StateNames::userFolder))
 {
     root.createDirectory();
     factoryFolder.createDirectory();

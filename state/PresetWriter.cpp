@@ -4,6 +4,7 @@
 #include "state/PresetStore.h"
 
 #include "state/AtomicFileWriter.h"
+#include "state/StateNames.h"
 
 PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce::String& savedPresetName)
 {
@@ -64,7 +65,7 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
         return prepared;
 
     auto state = owner.copyState();
-    state.removeProperty ("isStateA", nullptr);
+    state.removeProperty (StateNames::isStateAProperty, nullptr);
 
     const auto xml = state.createXml();
 

@@ -1,16 +1,17 @@
 // Slot blocks: the parameter tree without the bypass, stored as the framework's binary XML, and
 // the one way a stored block reaches the live parameters.
 
-#include "engine/ParameterIds.h"
-#include "engine/QuarnAudioProcessor.h"
+#include "state/ComparisonSlots.h"
+
 #include "state/SafeXml.h"
+#include "state/StateNames.h"
 
 namespace
 {
-    const juce::Identifier liveTreeType { "QuarnParams" };
-    const juce::Identifier paramType { "PARAM" };
-    const juce::Identifier idProperty { "id" };
-    const juce::Identifier valueProperty { "value" };
+    const juce::Identifier liveTreeType { StateNames::liveTreeType };
+    const juce::Identifier paramType { StateNames::paramTag };
+    const juce::Identifier idProperty { StateNames::idAttribute };
+    const juce::Identifier valueProperty { StateNames::valueAttribute };
 
     juce::ValueTree parseStateBlock (const juce::MemoryBlock& block)
     {
@@ -28,7 +29,7 @@ namespace
     }
 }
 
-bool QuarnAudioProcessor::stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
+bool ComparisonSlots::stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
 {
     auto xml = tree.createXml();
     if (xml == nullptr)
@@ -37,32 +38,32 @@ bool QuarnAudioProcessor::stateTreeToBlock (const juce::ValueTree& tree, juce::M
         return false;
     }
 
-    copyXmlToBinary (*xml, block);
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
     return ! block.isEmpty();
 }
 
-void QuarnAudioProcessor::snapshotLiveState (juce::MemoryBlock& block)
+void ComparisonSlots::snapshotLiveState (juce::MemoryBlock& block)
 {
-    auto copy = valueTreeState.copyState();
+    auto copy = parameters.copyState();
     removeNonSlotEntries (copy);
 
     if (! stateTreeToBlock (copy, block))
         block.reset();
 }
 
-bool QuarnAudioProcessor::isCompatibleStateBlock (const juce::MemoryBlock& block)
+bool ComparisonSlots::isCompatibleStateBlock (const juce::MemoryBlock& block)
 {
     return parseStateBlock (block).isValid();
 }
 
-void QuarnAudioProcessor::removeNonSlotEntries (juce::ValueTree& tree)
+void ComparisonSlots::removeNonSlotEntries (juce::ValueTree& tree)
 {
-    tree.removeProperty ("isStateA", nullptr);
-    tree.removeProperty ("presetName", nullptr);
+    tree.removeProperty (StateNames::isStateAProperty, nullptr);
+    tree.removeProperty (StateNames::presetNameProperty, nullptr);
     removeParamChildren (tree, ParameterIds::bypassOn);
 }
 
-void QuarnAudioProcessor::removeParamChildren (juce::ValueTree& tree, const juce::String& id)
+void ComparisonSlots::removeParamChildren (juce::ValueTree& tree, const juce::String& id)
 {
     for (auto i = tree.getNumChildren(); --i >= 0;)
     {
@@ -72,7 +73,7 @@ void QuarnAudioProcessor::removeParamChildren (juce::ValueTree& tree, const juce
     }
 }
 
-bool QuarnAudioProcessor::carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id)
+bool ComparisonSlots::carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id)
 {
     removeParamChildren (loaded, id);
 
@@ -90,7 +91,7 @@ bool QuarnAudioProcessor::carryOverParam (const juce::ValueTree& liveCopy, juce:
 
 // A value that is not a finite number would reach the parameter as it is, and a parameter
 // without a PARAM falls back to its default: such a parameter keeps its live value instead.
-void QuarnAudioProcessor::replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy)
+void ComparisonSlots::replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy)
 {
     juce::StringArray ids;
     for (const auto& child : loaded)
@@ -102,7 +103,7 @@ void QuarnAudioProcessor::replaceNonFiniteParams (juce::ValueTree& loaded, const
         carryOverParam (liveCopy, loaded, id);
 }
 
-bool QuarnAudioProcessor::loadBlockIntoSlot (int slot, const juce::MemoryBlock& block)
+bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = juce::jlimit (0, 1, slot);
@@ -124,7 +125,7 @@ bool QuarnAudioProcessor::loadBlockIntoSlot (int slot, const juce::MemoryBlock& 
     return slot == activeSlot.load() ? applyStateBlock (cleaned) : true;
 }
 
-bool QuarnAudioProcessor::applyStateBlock (const juce::MemoryBlock& block)
+bool ComparisonSlots::applyStateBlock (const juce::MemoryBlock& block)
 {
     auto loaded = parseStateBlock (block);
     if (! loaded.isValid())
@@ -132,12 +133,12 @@ bool QuarnAudioProcessor::applyStateBlock (const juce::MemoryBlock& block)
 
     suppressChangeTracking();
 
-    const auto liveCopy = valueTreeState.copyState();
+    const auto liveCopy = parameters.copyState();
     removeNonSlotEntries (loaded);
     replaceNonFiniteParams (loaded, liveCopy);
     carryOverParam (liveCopy, loaded, ParameterIds::bypassOn);
 
-    valueTreeState.replaceState (loaded);
+    parameters.replaceState (loaded);
     markStateReloaded();
     return true;
 }

@@ -2,8 +2,9 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void ClaraStage::prepare (double sampleRate, int)
+void ClaraStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
     const auto designA = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (3000.0, sampleRate),

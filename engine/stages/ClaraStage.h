@@ -2,6 +2,7 @@
 
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,7 +10,7 @@
 struct ClaraStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // clara is the stage's switch ramp; both bells advance whenever the stage runs.

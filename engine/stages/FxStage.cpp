@@ -2,8 +2,9 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void FxStage::prepare (double sampleRate, int)
+void FxStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
     const auto at = [sampleRate] (double frequency) { return (float) limitDesignFrequency (frequency, sampleRate); };
 

@@ -3,6 +3,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -11,7 +12,7 @@
 struct FxStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // fx is the stage's switch ramp; both bands advance whenever the stage runs.

@@ -3,6 +3,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/GritCurves.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,8 +21,15 @@ struct GritStage
 
     static Timing timingFor (float modeAverage, float sampleRate) noexcept
     {
-        return { std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * 0.001f * sampleRate)),
-                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * 0.001f * sampleRate)) };
+        const auto msToSamples = 0.001f * sampleRate;
+        return { std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * msToSamples)),
+                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples)) };
+    }
+
+    void prepare (const StageSpec& spec) noexcept
+    {
+        sampleRate = std::max ((float) spec.sampleRate, 1.0f);
+        reset();
     }
 
     void reset() noexcept
@@ -62,11 +70,14 @@ struct GritStage
 
     // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
     // meterGain[0] and [1] to the smallest gain the stage applied.
-    void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, Timing timing,
-                  float* meterGain) noexcept
+    void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, float* meterGain) noexcept
     {
         if (! rampExceeds (grit, chunk.count, 1.0e-4f))
             return;
+
+        const auto last = chunk.count - 1;
+        const auto modeAverage = chunk.count == 1 ? chunk.mode[0] : 0.5f * (chunk.mode[0] + chunk.mode[last]);
+        const auto timing = timingFor (modeAverage, sampleRate);
 
         const auto stereo = chunk.numChannels > 1;
         auto* left = chunk.channels[0];
@@ -119,4 +130,5 @@ struct GritStage
 
 private:
     GritCurves curves;
+    float sampleRate = 44100.0f;
 };

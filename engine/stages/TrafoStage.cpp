@@ -2,8 +2,10 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void TrafoStage::prepare (double newSampleRate, int, int maxBlockSize)
+void TrafoStage::prepare (const StageSpec& stageSpec)
 {
+    const auto newSampleRate = stageSpec.sampleRate;
+    const auto maxBlockSize = stageSpec.maximumBlockSize;
     sampleRate = (float) std::max (newSampleRate, 1.0);
 
     const auto shelf = juce::dsp::IIR::Coefficients<float>::makeLowShelf (

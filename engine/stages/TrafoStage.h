@@ -4,6 +4,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -13,7 +14,7 @@
 struct TrafoStage
 {
     // Designs both channels' shelves, whatever the bus.
-    void prepare (double sampleRate, int numChannels, int maxBlockSize);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // The LFO rate targets follow the slow random wander (1 + wander times the base rates).

@@ -2,8 +2,9 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void WarmStage::prepare (double sampleRate, int)
+void WarmStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     const auto shelf = juce::IIRCoefficients::makeLowShelf (sampleRate, limitDesignFrequency (130.0, sampleRate), 1.0,
                                                             std::pow (10.0, 0.3));
     const auto bell = juce::IIRCoefficients::makePeakFilter (sampleRate, limitDesignFrequency (1000.0, sampleRate),

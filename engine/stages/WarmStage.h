@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,7 +10,7 @@
 struct WarmStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // warm is the stage's switch ramp; a sample whose amount is at or below 1e-4 passes unchanged

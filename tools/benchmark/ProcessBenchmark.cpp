@@ -1,5 +1,5 @@
-#include "engine/ParameterIds.h"
-#include "engine/QuarnAudioProcessor.h"
+#include "parameters/ParameterIds.h"
+#include "plugin/QuarnAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +45,7 @@ namespace
 
         for (const auto& setting : settings)
         {
-            auto* parameter = processor.valueTreeState.getParameter (setting.id);
+            auto* parameter = processor.getParameterState().getParameter (setting.id);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (setting.value));
         }
 

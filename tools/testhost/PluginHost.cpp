@@ -4,7 +4,7 @@
 
 #include "PluginChunk.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 
 #include <X11/Xlib.h>
 
