@@ -13,7 +13,8 @@ namespace
         int bytes;
     };
 
-    // The resource table in its order (the editor's images are added with the editor).
+    // The resource table in its order. The images are drawn by tools/artwork during the build, so
+    // their sizes are whatever it writes (0 here: any size but empty).
     const TableRow resourceTable[] {
         { "_808_Texture_tam", "808 Texture.tam", 690 },
         { "All_Lights_On_tam", "All Lights On.tam", 697 },
@@ -31,14 +32,21 @@ namespace
         { "Vintage_Bass_tam", "Vintage Bass.tam", 677 },
         { "Warm_Hug_tam", "Warm Hug.tam", 692 },
         { "JostBlack_ttf", "JostBlack.ttf", 61692 },
+        { "QUARN_BG_png", "QUARN_BG.png", 0 },
+        { "QUARN_BG_GRIT_png", "QUARN_BG_GRIT.png", 0 },
+        { "QUARN_KNOB_WHITE_png", "QUARN_KNOB_WHITE.png", 0 },
+        { "QUARN_SLIDER_PINK_png", "QUARN_SLIDER_PINK.png", 0 },
+        { "QUARN_SLIDER_WHITE_png", "QUARN_SLIDER_WHITE.png", 0 },
         { "MontserratBold_ttf", "MontserratBold.ttf", 335788 },
         { "MontserratLight_ttf", "MontserratLight.ttf", 330888 },
         { "MontserratMedium_ttf", "MontserratMedium.ttf", 330872 },
+        { "PHAT_KNOB_WHITE_png", "PHAT_KNOB_WHITE.png", 0 },
     };
 }
 
 TEST (EmbeddedResources, holdTheTableInOrderWithItsNamesFileNamesAndSizes)
 {
+    ASSERT_EQ (std::size (resourceTable), 25u);
     ASSERT_EQ (BinaryData::namedResourceListSize, (int) std::size (resourceTable));
 
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
@@ -49,7 +57,10 @@ TEST (EmbeddedResources, holdTheTableInOrderWithItsNamesFileNamesAndSizes)
 
         int size = -1;
         EXPECT_NE (BinaryData::getNamedResource (row.name, size), nullptr) << row.name;
-        EXPECT_EQ (size, row.bytes) << row.name;
+        if (row.bytes > 0)
+            EXPECT_EQ (size, row.bytes) << row.name;
+        else
+            EXPECT_GT (size, 0) << row.name;
         EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename (row.name), row.fileName);
     }
 }
@@ -71,6 +82,19 @@ TEST (EmbeddedResources, lookUpByExactNameOnly)
 
     EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename ("_808_Texture_tam"), "808 Texture.tam");
     EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename ("Default"), nullptr);
+}
+
+TEST (EmbeddedResources, imagesArePngFiles)
+{
+    for (const char* name : { "QUARN_BG_png", "QUARN_BG_GRIT_png", "QUARN_KNOB_WHITE_png", "QUARN_SLIDER_PINK_png",
+                              "QUARN_SLIDER_WHITE_png", "PHAT_KNOB_WHITE_png" })
+    {
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (name, size);
+        ASSERT_NE (data, nullptr) << name;
+        ASSERT_GT (size, 8) << name;
+        EXPECT_EQ (juce::String (data + 1, 3), "PNG") << name;
+    }
 }
 
 TEST (EmbeddedResources, fontsAreTrueTypeFiles)
