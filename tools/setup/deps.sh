@@ -15,7 +15,7 @@ packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils
           libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
           libfreetype-dev libfontconfig-dev libasound2-dev zlib1g-dev libpng-dev
           libjpeg-dev libflac-dev libvorbis-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14)
 
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
