@@ -8,15 +8,15 @@ using Switch = SwitchParameters::Index;
 
 namespace
 {
-    // A ramp moves in a chunk when its first and last values differ by more than the tolerance.
-    bool isMoving (const float* ramp, int count, float tolerance)
-    {
-        return count >= 2 && std::abs (ramp[count - 1] - ramp[0]) > tolerance;
-    }
+// A ramp moves in a chunk when its first and last values differ by more than the tolerance.
+bool isMoving (const float* ramp, int count, float tolerance)
+{
+    return count >= 2 && std::abs (ramp[count - 1] - ramp[0]) > tolerance;
 }
+} // namespace
 
-void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
-                                         const BlockValues& block, bool crossfade)
+void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block,
+                                 bool crossfade)
 {
     const auto numSamples = buffer.getNumSamples();
     BlockMeters meters;
@@ -32,13 +32,13 @@ void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChanne
         fillRamps (count);
         const auto chunk = computeChunkValues (count, block);
 
-        if (chunk.inputFiltersOn && ! chunk.hpfMoving && ! chunk.lpfMoving)
+        if (chunk.inputFiltersOn && !chunk.hpfMoving && !chunk.lpfMoving)
             inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
 
-        for (int c = 0; c < numChannels && ! meters.inputActive; ++c)
+        for (int c = 0; c < numChannels && !meters.inputActive; ++c)
             meters.inputActive = buffer.getMagnitude (c, start, count) > 1.0e-6f;
 
-        float* channels[2] { buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start) };
+        float* channels[2]{buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start)};
 
         if (numChannels > 1)
             runChain<2> (channels, count, block, chunk, meters);
@@ -46,7 +46,7 @@ void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChanne
             runChain<1> (channels, count, block, chunk, meters);
 
         // Without any input the envelopes start from rest again.
-        if (! meters.inputActive)
+        if (!meters.inputActive)
             resetEnvelopes();
 
         finishChunk (buffer, start, count, numChannels, crossfade, meters);
@@ -66,8 +66,9 @@ void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChanne
     for (int c = 0; c < 2; ++c)
     {
         const auto stageGain = [] (float g) { return juce::jlimit (1.0e-6f, 1.0f, g); };
-        totalGain[c] = juce::jlimit (1.0e-6f, 1.0f, stageGain (meters.safetyGain[c]) * stageGain (meters.gritGain[c])
-                                                        * stageGain (meters.clampGain[c]));
+        totalGain[c] = juce::jlimit (1.0e-6f, 1.0f,
+                                     stageGain (meters.safetyGain[c]) * stageGain (meters.gritGain[c]) *
+                                         stageGain (meters.clampGain[c]));
     }
 
     if (numChannels == 1)
@@ -107,11 +108,11 @@ InputFilterStage::Inputs QuarnEngine::inputFilterInputs (bool cutoffsMoving) con
 // causal and keeps its own state, so running each over the whole chunk in turn gives exactly the
 // samples of the per-sample order, with tighter loops and per-chunk guards.
 template <int numChannels>
-void QuarnEngine::runChain (float* const* channels, int count, const BlockValues& block,
-                                    const ChunkValues& chunk, BlockMeters& meters)
+void QuarnEngine::runChain (float* const* channels, int count, const BlockValues& block, const ChunkValues& chunk,
+                            BlockMeters& meters)
 {
     const auto ramp = [this] (Switch index) -> const float* { return switches[index].ramp; };
-    const StageChunk stages { channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving };
+    const StageChunk stages{channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving};
 
     // 1. Input gain.
     for (int c = 0; c < numChannels; ++c)
@@ -168,7 +169,7 @@ template void QuarnEngine::runChain<1> (float* const*, int, const BlockValues&, 
 template void QuarnEngine::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
 
 void QuarnEngine::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
-                                       bool crossfade, BlockMeters& meters)
+                               bool crossfade, BlockMeters& meters)
 {
     const auto declick = isMoving (rampDeclickFade, count, 1.0e-6f) || rampDeclickFade[0] < 0.9999f;
     auto nonFinite = false;
@@ -202,7 +203,7 @@ void QuarnEngine::finishChunk (juce::AudioBuffer<float>& buffer, int startSample
     // A state that overflowed cannot recover by itself: start the chain afresh.
     if (nonFinite)
     {
-        const float hold[2] { declickHold[0], declickHold[1] };
+        const float hold[2]{declickHold[0], declickHold[1]};
         reset();
         std::copy (hold, hold + 2, declickHold);
     }

@@ -8,10 +8,10 @@
 // publishes at the end of every block.
 struct EditorExchange
 {
-    std::atomic<int> clipShapeOne { 0 };
-    std::atomic<int> clipShapeTwo { 0 };
-    std::atomic<int> inputFilterType { 0 };
+    std::atomic<int> clipShapeOne{0};
+    std::atomic<int> clipShapeTwo{0};
+    std::atomic<int> inputFilterType{0};
 
-    std::array<std::atomic<float>, 2> outputPeakDb { -100.0f, -100.0f };
-    std::array<std::atomic<float>, 2> gainReductionDb { 0.0f, 0.0f };
+    std::array<std::atomic<float>, 2> outputPeakDb{-100.0f, -100.0f};
+    std::array<std::atomic<float>, 2> gainReductionDb{0.0f, 0.0f};
 };

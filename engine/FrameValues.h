@@ -11,7 +11,7 @@ struct BlockValues
     bool hpfEnabled = false, lpfEnabled = false;
     float hpfCutoff = 10.0f, lpfCutoff = 20000.0f; // already limited below Nyquist
 
-    bool switchOn[SwitchParameters::count] {}; // the mode's row is on for Vintage
+    bool switchOn[SwitchParameters::count]{}; // the mode's row is on for Vintage
 
     int limiterMode = 1; // 0 Off, 1 Safe, 2 Aggro
     int linkMode = 0;    // 0 Stereo, else Dual Mono
@@ -35,10 +35,10 @@ struct ChunkValues
 // reducing stage applied.
 struct BlockMeters
 {
-    float peak[2] { 0.0f, 0.0f };
-    float safetyGain[2] { 1.0f, 1.0f };
-    float gritGain[2] { 1.0f, 1.0f };
-    float clampGain[2] { 1.0f, 1.0f };
+    float peak[2]{0.0f, 0.0f};
+    float safetyGain[2]{1.0f, 1.0f};
+    float gritGain[2]{1.0f, 1.0f};
+    float clampGain[2]{1.0f, 1.0f};
 
     bool inputActive = false;
 };

@@ -2,8 +2,8 @@
 
 void InputFilterStage::prepare (const StageSpec& stageSpec)
 {
-    sampleRate = std::max ((float) stageSpec.sampleRate, 1.0f);
-    const juce::dsp::ProcessSpec spec { stageSpec.sampleRate, 1, 1 };
+    sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
+    const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};
 
     for (int c = 0; c < 2; ++c)
     {
@@ -29,8 +29,14 @@ float InputFilterStage::clampCutoff (float cutoff) const
     return juce::jlimit (std::min (limit, 10.0f), limit, cutoff);
 }
 
-float InputFilterStage::clampHpfCutoff (float cutoff) const { return clampCutoff (cutoff); }
-float InputFilterStage::clampLpfCutoff (float cutoff) const { return clampCutoff (cutoff); }
+float InputFilterStage::clampHpfCutoff (float cutoff) const
+{
+    return clampCutoff (cutoff);
+}
+float InputFilterStage::clampLpfCutoff (float cutoff) const
+{
+    return clampCutoff (cutoff);
+}
 
 void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, int numChannels)
 {
@@ -47,7 +53,7 @@ void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, 
 void InputFilterStage::configureInputFilters (int numChannels)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
-    const auto resonance = (float) (1.0 / juce::MathConstants<double>::sqrt2);
+    const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
 
     for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
     {

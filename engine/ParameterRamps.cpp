@@ -6,36 +6,36 @@
 
 namespace
 {
-    template <typename Smoothed>
-    void fillRamp (Smoothed& smoothed, float* ramp, int count)
+template <typename Smoothed>
+void fillRamp (Smoothed& smoothed, float* ramp, int count)
+{
+    if (!smoothed.isSmoothing())
     {
-        if (! smoothed.isSmoothing())
-        {
-            juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
-            return;
-        }
+        juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
+        return;
+    }
 
+    for (int i = 0; i < count; ++i)
+        ramp[i] = smoothed.getNextValue();
+}
+
+// A coefficient that stands still costs nothing: the stage reads the single value instead.
+void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+{
+    value = smoothed.getCurrentValue();
+    ramping = smoothed.isSmoothing();
+
+    if (ramping)
+    {
         for (int i = 0; i < count; ++i)
             ramp[i] = smoothed.getNextValue();
     }
-
-    // A coefficient that stands still costs nothing: the stage reads the single value instead.
-    void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+    else
     {
-        value = smoothed.getCurrentValue();
-        ramping = smoothed.isSmoothing();
-
-        if (ramping)
-        {
-            for (int i = 0; i < count; ++i)
-                ramp[i] = smoothed.getNextValue();
-        }
-        else
-        {
-            smoothed.skip (count);
-        }
+        smoothed.skip (count);
     }
 }
+} // namespace
 
 void QuarnEngine::allocateRamps (int length)
 {
@@ -44,12 +44,12 @@ void QuarnEngine::allocateRamps (int length)
     const auto allocate = [this] (juce::HeapBlock<float>& ramp)
     {
         ramp.free();
-        ramp.allocate ((size_t) rampLength, true);
+        ramp.allocate ((size_t)rampLength, true);
     };
 
-    for (auto* ramp : { &rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff, &rampHpfOn,
-                        &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold, &rampReleaseCoef,
-                        &rampDeclickFade, &rampSafeOn, &rampSafeCoef, &rampDualMono })
+    for (auto* ramp : {&rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff, &rampHpfOn,
+                       &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold, &rampReleaseCoef,
+                       &rampDeclickFade, &rampSafeOn, &rampSafeCoef, &rampDualMono})
         allocate (*ramp);
 
     for (auto& control : switches)

@@ -4,19 +4,21 @@
 
 namespace
 {
-    float switchValue (const std::atomic<float>* raw) { return raw->load() > 0.5f ? 1.0f : 0.0f; }
+float switchValue (const std::atomic<float>* raw)
+{
+    return raw->load() > 0.5f ? 1.0f : 0.0f;
 }
+} // namespace
 
 void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock, int numChannels)
 {
-    currentSampleRate = std::max ((float) sampleRate, 1.0f);
-    const StageSpec spec { sampleRate, numChannels, maximumExpectedSamplesPerBlock };
+    currentSampleRate = std::max ((float)sampleRate, 1.0f);
+    const StageSpec spec{sampleRate, numChannels, maximumExpectedSamplesPerBlock};
 
-    const std::pair<SmoothedLinear*, double> linearTimes[] {
-        { &inGainSmooth, 0.02 },      { &outGainSmooth, 0.02 },    { &ceilingGainSmooth, 0.02 },
-        { &releaseCoefSmooth, 0.02 }, { &dualMonoSmooth, 0.02 },   { &bypassMixSmooth, 0.02 },
-        { &hpfOnSmooth, 0.04 },       { &lpfOnSmooth, 0.03 },      { &safeOnSmooth, 0.023 },
-        { &safeCoefSmooth, 0.023 },   { &declickFadeSmooth, 0.015 },
+    const std::pair<SmoothedLinear*, double> linearTimes[]{
+        {&inGainSmooth, 0.02},   {&outGainSmooth, 0.02},   {&ceilingGainSmooth, 0.02},  {&releaseCoefSmooth, 0.02},
+        {&dualMonoSmooth, 0.02}, {&bypassMixSmooth, 0.02}, {&hpfOnSmooth, 0.04},        {&lpfOnSmooth, 0.03},
+        {&safeOnSmooth, 0.023},  {&safeCoefSmooth, 0.023}, {&declickFadeSmooth, 0.015},
     };
 
     for (auto& [smoothed, seconds] : linearTimes)
@@ -62,7 +64,7 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
 
     // The wander follows a new random target every 0.25 to 0.6 s.
     random.setSeedRandomly();
-    wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float) sampleRate));
+    wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float)sampleRate));
     wanderValue = wanderTarget = 0.0f;
     wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * random.nextFloat()) * sampleRate);
 
@@ -80,14 +82,14 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
 
     bypassMixSmooth.setCurrentAndTargetValue (bypassOnRaw->load() > 0.5f ? 0.0f : 1.0f);
 
-    const auto limiterMode = (int) safeLimiterModeRaw->load();
+    const auto limiterMode = (int)safeLimiterModeRaw->load();
     lastSafeLimiterMode = limiterMode;
-    safeCoefSampleRate = (float) sampleRate;
+    safeCoefSampleRate = (float)sampleRate;
     safeCoefSmooth.setCurrentAndTargetValue (
-        std::exp (-1.0f / ((float) sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
+        std::exp (-1.0f / ((float)sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
     safeOnSmooth.setCurrentAndTargetValue (limiterMode != 0 ? 1.0f : 0.0f);
 
-    const auto linkMode = (int) clampLinkModeRaw->load();
+    const auto linkMode = (int)clampLinkModeRaw->load();
     lastClampLinkMode = linkMode;
     dualMonoSmooth.setCurrentAndTargetValue (linkMode != 0 ? 1.0f : 0.0f);
 }

@@ -29,8 +29,8 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     const auto block = readBlockValues();
 
     bypassMixSmooth.setTargetValue (block.bypass ? 0.0f : 1.0f);
-    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f
-                     || bypassMixSmooth.getTargetValue() < 0.9999f;
+    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f ||
+                     bypassMixSmooth.getTargetValue() < 0.9999f;
 
     if (crossfade && (numSamples > rampLength || numSamples > dryBuffer.getNumSamples()))
     {
@@ -38,7 +38,7 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         crossfade = false;
     }
 
-    const auto fullyBypassed = ! bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
+    const auto fullyBypassed = !bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
 
     safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
     dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
@@ -46,8 +46,8 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     retargetSafetyRelease (block.limiterMode);
     setBlockTargets (block);
 
-    const auto inputLevel = std::max (buffer.getMagnitude (0, 0, numSamples),
-                                      buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
+    const auto inputLevel =
+        std::max (buffer.getMagnitude (0, 0, numSamples), buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
     carryOutOwedResets (inputLevel <= 1.0e-6f);
     clearRungOutWarmTail (inputLevel <= 1.0e-6f, numSamples);
     advanceWander (numSamples, block.releaseCoef);
@@ -79,10 +79,10 @@ BlockValues QuarnEngine::readBlockValues() const
     for (size_t i = 0; i < switches.size(); ++i)
         block.switchOn[i] = switches[i].raw->load() > 0.5f;
 
-    block.limiterMode = (int) safeLimiterModeRaw->load();
-    block.linkMode = (int) clampLinkModeRaw->load();
-    block.clipShape = std::max (block.switchOn[Switch::mode] ? 1 : 0,
-                                editorExchange.clipShapeOne.load (std::memory_order_relaxed));
+    block.limiterMode = (int)safeLimiterModeRaw->load();
+    block.linkMode = (int)clampLinkModeRaw->load();
+    block.clipShape =
+        std::max (block.switchOn[Switch::mode] ? 1 : 0, editorExchange.clipShapeOne.load (std::memory_order_relaxed));
     block.filterType = juce::jlimit (0, 1, editorExchange.inputFilterType.load (std::memory_order_relaxed));
     block.bypass = bypassOnRaw->load() > 0.5f;
 
@@ -91,7 +91,7 @@ BlockValues QuarnEngine::readBlockValues() const
 
 void QuarnEngine::startDeclickIfReloaded (int numChannels)
 {
-    if (! stateReloaded.exchange (false))
+    if (!stateReloaded.exchange (false))
         return;
 
     declickHold[0] = lastOutput[0];
@@ -128,7 +128,7 @@ void QuarnEngine::setBlockTargets (const BlockValues& block)
         auto& control = switches[i];
         const auto on = block.switchOn[i];
 
-        if (SwitchParameters::rows[i].resetsWhenSwitchedOn && on && ! control.wasOn)
+        if (SwitchParameters::rows[i].resetsWhenSwitchedOn && on && !control.wasOn)
             control.resetPending = true;
 
         control.wasOn = on;
@@ -157,11 +157,11 @@ void QuarnEngine::carryOutOwedResets (bool silent)
     {
         auto& control = switches[i];
 
-        if (! control.resetPending || (control.smooth.getCurrentValue() > 0.001f && ! silent))
+        if (!control.resetPending || (control.smooth.getCurrentValue() > 0.001f && !silent))
             continue;
 
         control.resetPending = false;
-        resetSwitchedStage ((int) i);
+        resetSwitchedStage ((int)i);
     }
 }
 
@@ -169,20 +169,20 @@ void QuarnEngine::resetSwitchedStage (int index)
 {
     switch (index)
     {
-        case Switch::warm:
-            warmStage.reset();
-            break;
-        case Switch::clara:
-            claraStage.reset();
-            break;
-        case Switch::grit:
-            gritStage.reset();
-            break;
-        case Switch::fx:
-            fxStage.reset();
-            break;
-        default:
-            break;
+    case Switch::warm:
+        warmStage.reset();
+        break;
+    case Switch::clara:
+        claraStage.reset();
+        break;
+    case Switch::grit:
+        gritStage.reset();
+        break;
+    case Switch::fx:
+        fxStage.reset();
+        break;
+    default:
+        break;
     }
 }
 
@@ -193,7 +193,7 @@ void QuarnEngine::resetSwitchedStage (int index)
 // it leaves the output at exact silence.
 void QuarnEngine::clearRungOutWarmTail (bool silent, int numSamples)
 {
-    if (! silent)
+    if (!silent)
     {
         silentInputSamples = 0;
         warmTailCleared = false;
@@ -202,7 +202,7 @@ void QuarnEngine::clearRungOutWarmTail (bool silent, int numSamples)
 
     const auto ringOutSamples = std::max (1, juce::roundToInt (0.5f * currentSampleRate));
 
-    if (silentInputSamples >= ringOutSamples && ! warmTailCleared)
+    if (silentInputSamples >= ringOutSamples && !warmTailCleared)
     {
         warmStage.reset();
         warmTailCleared = true;
@@ -269,28 +269,28 @@ void QuarnEngine::processBypassedBlock (juce::AudioBuffer<float>& buffer, int nu
     resetEnvelopes();
     rememberLastOutput (buffer, numChannels);
 
-    const float peaks[2] { buffer.getMagnitude (0, 0, numSamples),
-                           buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples) };
+    const float peaks[2]{buffer.getMagnitude (0, 0, numSamples),
+                         buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples)};
     publishMeters (peaks, 1.0f, 1.0f);
 }
 
 // Keeps the input filters running while bypassed, so they hold a running state when the
 // plug-in comes back. The buffer is not changed.
-void QuarnEngine::runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample,
-                                                       int numSamples, int numChannels)
+void QuarnEngine::runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                                int numChannels)
 {
     if (editorExchange.inputFilterType.load (std::memory_order_relaxed) >= 1)
         return;
 
     const auto last = numSamples - 1;
-    const auto moving = std::abs (rampHpfCutoff[last] - rampHpfCutoff[0]) > 1.0e-5f
-                        || std::abs (rampLpfCutoff[last] - rampLpfCutoff[0]) > 1.0e-5f;
+    const auto moving = std::abs (rampHpfCutoff[last] - rampHpfCutoff[0]) > 1.0e-5f ||
+                        std::abs (rampLpfCutoff[last] - rampLpfCutoff[0]) > 1.0e-5f;
 
-    if (! moving)
+    if (!moving)
         inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
 
-    const float* input[2] { buffer.getReadPointer (0, startSample),
-                            buffer.getReadPointer (numChannels > 1 ? 1 : 0, startSample) };
+    const float* input[2]{buffer.getReadPointer (0, startSample),
+                          buffer.getReadPointer (numChannels > 1 ? 1 : 0, startSample)};
 
     inputFilters.runWithoutOutput (input, numChannels, numSamples, rampInGain, inputFilterInputs (moving));
 }

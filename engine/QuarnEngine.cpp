@@ -22,6 +22,6 @@ std::atomic<float>* QuarnEngine::rawPointer (juce::AudioProcessorValueTreeState&
     if (auto* value = parameters.getRawParameterValue (id))
         return value;
 
-    static std::atomic<float> unknownParameter { 0.0f };
+    static std::atomic<float> unknownParameter{0.0f};
     return &unknownParameter;
 }

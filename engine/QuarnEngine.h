@@ -52,7 +52,7 @@ private:
     struct SwitchControl
     {
         std::atomic<float>* raw = nullptr;
-        SmoothedLinear smooth { 0.0f };
+        SmoothedLinear smooth{0.0f};
         juce::HeapBlock<float> ramp;
         bool wasOn = false;
         bool resetPending = false; // owed since it was switched on
@@ -76,7 +76,8 @@ private:
     void advanceWander (int numSamples, float releaseCoef);
     void resetEnvelopes();
     void processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels);
-    void runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels);
+    void runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                       int numChannels);
     void rememberLastOutput (const juce::AudioBuffer<float>& buffer, int numChannels);
     void publishMeters (const float* peaks, float totalGainLeft, float totalGainRight);
 
@@ -115,13 +116,13 @@ private:
     FxStage fxStage;
     SafetyLimiter safetyLimiter;
 
-    SmoothedLinear inGainSmooth { 1.0f }, outGainSmooth { 1.0f };
-    SmoothedCutoff hpfCutoffSmooth { 10.0f }, lpfCutoffSmooth { 20000.0f };
-    SmoothedLinear hpfOnSmooth { 0.0f }, lpfOnSmooth { 0.0f };
-    SmoothedLinear ceilingGainSmooth { 1.0f };
-    SmoothedLinear releaseCoefSmooth { 0.0f };
-    SmoothedLinear safeOnSmooth { 0.0f }, dualMonoSmooth { 0.0f }, safeCoefSmooth { 0.0f };
-    SmoothedLinear bypassMixSmooth { 1.0f }, declickFadeSmooth { 1.0f };
+    SmoothedLinear inGainSmooth{1.0f}, outGainSmooth{1.0f};
+    SmoothedCutoff hpfCutoffSmooth{10.0f}, lpfCutoffSmooth{20000.0f};
+    SmoothedLinear hpfOnSmooth{0.0f}, lpfOnSmooth{0.0f};
+    SmoothedLinear ceilingGainSmooth{1.0f};
+    SmoothedLinear releaseCoefSmooth{0.0f};
+    SmoothedLinear safeOnSmooth{0.0f}, dualMonoSmooth{0.0f}, safeCoefSmooth{0.0f};
+    SmoothedLinear bypassMixSmooth{1.0f}, declickFadeSmooth{1.0f};
 
     int rampLength = 0;
     juce::HeapBlock<float> rampInGain, rampOutGain, rampBypassMix, rampHpfCutoff, rampLpfCutoff, rampHpfOn, rampLpfOn,
@@ -148,9 +149,9 @@ private:
     float wanderValue = 0.0f, wanderTarget = 0.0f, wanderCoef = 0.0f;
     int wanderSamplesLeft = 0;
 
-    std::atomic<bool> stateReloaded { false };
-    float declickHold[2] {};
-    float lastOutput[2] {};
+    std::atomic<bool> stateReloaded{false};
+    float declickHold[2]{};
+    float lastOutput[2]{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnEngine)
 };

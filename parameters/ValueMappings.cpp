@@ -8,9 +8,9 @@ namespace
 {
     constexpr float hpfPivot = 200.0f;
     constexpr float lpfPivot = 2000.0f;
-    constexpr float offZone  = 0.02f;
-    constexpr float minHz    = 10.0f;
-    constexpr float maxHz    = 20000.0f;
+    constexpr float offZone = 0.02f;
+    constexpr float minHz = 10.0f;
+    constexpr float maxHz = 20000.0f;
 
     // The shared two-piece curve: t in 0..1 -> 10 Hz .. pivot (linear) .. 20 kHz (logarithmic).
     float curveFromT (float t, float pivot)
@@ -18,12 +18,12 @@ namespace
         if (t <= 0.5f)
             return minHz + 2.0f * t * (pivot - minHz);
 
-        return (float) ((double) pivot * std::pow ((double) maxHz / (double) pivot, 2.0 * ((double) t - 0.5)));
+        return (float)((double)pivot * std::pow ((double)maxHz / (double)pivot, 2.0 * ((double)t - 0.5)));
     }
 
     float logPosition (float r, float pivot)
     {
-        return (float) (std::log ((double) r / (double) pivot) / std::log ((double) maxHz / (double) pivot));
+        return (float)(std::log ((double)r / (double)pivot) / std::log ((double)maxHz / (double)pivot));
     }
 
     float linearPosition (float r, float pivot)
@@ -35,7 +35,7 @@ namespace
     {
         return trimmed.equalsIgnoreCase ("off");
     }
-}
+} // namespace
 
 float releaseFromNormalised (float x)
 {
@@ -165,4 +165,4 @@ float lpfTextToValue (const juce::String& text)
 
     return snapLpfValue (trimmed.getFloatValue());
 }
-}
+} // namespace ValueMappings

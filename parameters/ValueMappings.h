@@ -6,25 +6,25 @@
 // off zone at one end of the travel and bend at a pivot: linear below it, logarithmic above.
 namespace ValueMappings
 {
-    float releaseFromNormalised (float x);
-    float releaseToNormalised (float v);
+float releaseFromNormalised (float x);
+float releaseToNormalised (float v);
 
-    float hpfFromNormalised (float x);
-    float hpfToNormalised (float v);
-    float snapHpfValue (float v);
+float hpfFromNormalised (float x);
+float hpfToNormalised (float v);
+float snapHpfValue (float v);
 
-    float lpfFromNormalised (float x);
-    float lpfToNormalised (float v);
-    float snapLpfValue (float v);
+float lpfFromNormalised (float x);
+float lpfToNormalised (float v);
+float snapLpfValue (float v);
 
-    juce::String hpfValueToText (float v, int maximumLength);
-    float hpfTextToValue (const juce::String& text);
-    juce::String lpfValueToText (float v, int maximumLength);
-    float lpfTextToValue (const juce::String& text);
+juce::String hpfValueToText (float v, int maximumLength);
+float hpfTextToValue (const juce::String& text);
+juce::String lpfValueToText (float v, int maximumLength);
+float lpfTextToValue (const juce::String& text);
 
-    inline constexpr float hpfOffValue = 0.0f;
-    inline constexpr float lpfOffValue = 20001.0f;
-}
+inline constexpr float hpfOffValue = 0.0f;
+inline constexpr float lpfOffValue = 20001.0f;
+} // namespace ValueMappings
 
 using ValueMappings::snapHpfValue;
 using ValueMappings::snapLpfValue;

@@ -16,7 +16,7 @@ QuarnAudioProcessor::QuarnAudioProcessor (const PresetStoreFactory& makePresetSt
     , engine (valueTreeState)
     , presetStore (makePresetStore != nullptr ? makePresetStore (valueTreeState) : nullptr)
     , slots (valueTreeState, presetStore.get(),
-             { [this] { notifyPresetStateChanged(); }, [this] { engine.markStateReloaded(); } })
+             {[this] { notifyPresetStateChanged(); }, [this] { engine.markStateReloaded(); }})
     , hostChunk (valueTreeState, slots)
 {
     for (const auto* id : trackedParameterIds)
@@ -38,7 +38,10 @@ QuarnAudioProcessor::~QuarnAudioProcessor()
         valueTreeState.removeParameterListener (id, this);
 }
 
-const juce::String QuarnAudioProcessor::getName() const { return "Quarn"; }
+const juce::String QuarnAudioProcessor::getName() const
+{
+    return "Quarn";
+}
 
 void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -53,9 +56,15 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     engine.process (buffer);
 }
 
-void QuarnAudioProcessor::reset() { engine.reset(); }
+void QuarnAudioProcessor::reset()
+{
+    engine.reset();
+}
 
-void QuarnAudioProcessor::getStateInformation (juce::MemoryBlock& destData) { hostChunk.save (destData); }
+void QuarnAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    hostChunk.save (destData);
+}
 
 void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
@@ -84,18 +93,42 @@ void QuarnAudioProcessor::handleAsyncUpdate()
         sendChangeMessage();
 }
 
-double QuarnAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool QuarnAudioProcessor::acceptsMidi() const { return false; }
-bool QuarnAudioProcessor::producesMidi() const { return false; }
+double QuarnAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool QuarnAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool QuarnAudioProcessor::producesMidi() const
+{
+    return false;
+}
 
-juce::AudioProcessorEditor* QuarnAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* QuarnAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
 
-bool QuarnAudioProcessor::hasEditor() const { return true; }
+bool QuarnAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
-int QuarnAudioProcessor::getNumPrograms() { return 1; }
-int QuarnAudioProcessor::getCurrentProgram() { return 0; }
+int QuarnAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int QuarnAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void QuarnAudioProcessor::setCurrentProgram (int) {}
-const juce::String QuarnAudioProcessor::getProgramName (int) { return {}; }
+const juce::String QuarnAudioProcessor::getProgramName (int)
+{
+    return {};
+}
 void QuarnAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool QuarnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -108,4 +141,7 @@ bool QuarnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
     return layouts.getMainInputChannelSet() == output;
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QuarnAudioProcessor(); }
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuarnAudioProcessor();
+}

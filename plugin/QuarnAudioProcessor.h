@@ -74,8 +74,8 @@ public:
 private:
     void notifyPresetStateChanged();
 
-    std::atomic<bool> stateChangePending { false };
-    std::atomic<int> stateChangeCounter { 0 };
+    std::atomic<bool> stateChangePending{false};
+    std::atomic<int> stateChangeCounter{0};
 
     juce::AudioProcessorValueTreeState valueTreeState;
     QuarnEngine engine;

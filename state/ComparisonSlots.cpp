@@ -8,23 +8,26 @@
 
 namespace
 {
-    const juce::String defaultPresetName { StateNames::defaultPresetName };
+const juce::String defaultPresetName{StateNames::defaultPresetName};
 
-    int clampSlot (int slot) { return juce::jlimit (0, 1, slot); }
+int clampSlot (int slot)
+{
+    return juce::jlimit (0, 1, slot);
+}
 
-    void resetParamValuesToDefaults (juce::ValueTree tree, juce::AudioProcessorValueTreeState& parameters)
+void resetParamValuesToDefaults (juce::ValueTree tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
     {
-        for (auto child : tree)
-        {
-            if (child.hasType (StateNames::paramTag))
-                if (auto* parameter = parameters.getParameter (child.getProperty (StateNames::idAttribute).toString()))
-                    child.setProperty (StateNames::valueAttribute,
-                                       (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        if (child.hasType (StateNames::paramTag))
+            if (auto* parameter = parameters.getParameter (child.getProperty (StateNames::idAttribute).toString()))
+                child.setProperty (StateNames::valueAttribute,
+                                   (double)parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
-            resetParamValuesToDefaults (child, parameters);
-        }
+        resetParamValuesToDefaults (child, parameters);
     }
 }
+} // namespace
 
 ComparisonSlots::ComparisonSlots (juce::AudioProcessorValueTreeState& parameterTree, PresetStore* presets,
                                   Callbacks callbacksToUse)
@@ -85,8 +88,14 @@ void ComparisonSlots::fillInactiveSlotOnFirstPrepare()
     slotsInitialised = true;
 }
 
-void ComparisonSlots::switchToSlotA() { switchToSlot (0); }
-void ComparisonSlots::switchToSlotB() { switchToSlot (1); }
+void ComparisonSlots::switchToSlotA()
+{
+    switchToSlot (0);
+}
+void ComparisonSlots::switchToSlotB()
+{
+    switchToSlot (1);
+}
 
 void ComparisonSlots::switchToSlot (int slot)
 {
@@ -120,7 +129,7 @@ bool ComparisonSlots::applyStoredBlock (int slot)
         stored = stateBlock[clampSlot (slot)];
     }
 
-    return ! stored.isEmpty() && applyStateBlock (stored);
+    return !stored.isEmpty() && applyStateBlock (stored);
 }
 
 void ComparisonSlots::copyBaselineAToB()
@@ -140,7 +149,7 @@ bool ComparisonSlots::getSlotBlock (int slot, juce::MemoryBlock& block)
     {
         auto copy = parameters.copyState();
         removeNonSlotEntries (copy);
-        if (! stateTreeToBlock (copy, block))
+        if (!stateTreeToBlock (copy, block))
             return false;
     }
     else
@@ -173,14 +182,15 @@ bool ComparisonSlots::copySlot (int sourceSlot, int targetSlot)
         return true;
 
     juce::MemoryBlock block;
-    if (! getSlotBlock (sourceSlot, block))
+    if (!getSlotBlock (sourceSlot, block))
         return false;
 
     const auto values = getSlotBaseline (sourceSlot);
-    if (! loadBlockIntoSlot (targetSlot, block))
+    if (!loadBlockIntoSlot (targetSlot, block))
         return false;
 
-    setSlotInfo (targetSlot, presetPath[sourceSlot], dirtyMask[sourceSlot].load() != 0, hasBaseline[sourceSlot].load(), values);
+    setSlotInfo (targetSlot, presetPath[sourceSlot], dirtyMask[sourceSlot].load() != 0, hasBaseline[sourceSlot].load(),
+                 values);
     return true;
 }
 
@@ -192,7 +202,7 @@ bool ComparisonSlots::copyActiveSlotToOther()
 }
 
 void ComparisonSlots::setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool withBaseline,
-                                       const std::vector<float>& baselineValues)
+                                   const std::vector<float>& baselineValues)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
@@ -203,7 +213,7 @@ void ComparisonSlots::setSlotInfo (int slot, const juce::String& presetName, boo
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
     {
         const auto value = i < baselineValues.size() ? baselineValues[i] : 0.0f;
-        baseline[slot][i] = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;   // NaN becomes 0 too
+        baseline[slot][i] = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f; // NaN becomes 0 too
     }
 
     hasBaseline[slot] = withBaseline;
@@ -221,13 +231,13 @@ bool ComparisonSlots::resetSlotToDefault (int slot)
     removeNonSlotEntries (defaults);
 
     juce::MemoryBlock block;
-    if (! stateTreeToBlock (defaults, block) || ! loadBlockIntoSlot (slot, block))
+    if (!stateTreeToBlock (defaults, block) || !loadBlockIntoSlot (slot, block))
         return false;
 
     if (slot == activeSlot.load())
         captureBaseline (slot);
     else
-        hasBaseline[slot] = false;   // the next switch to it captures a fresh one
+        hasBaseline[slot] = false; // the next switch to it captures a fresh one
 
     presetPath[slot] = defaultPresetName;
     dirtyMask[slot] = 0;
@@ -292,9 +302,18 @@ juce::String ComparisonSlots::getSlotPresetPath (int slot) const
     return presetPath[clampSlot (slot)];
 }
 
-bool ComparisonSlots::isSlotDirty (int slot) const { return dirtyMask[clampSlot (slot)].load() != 0; }
-int ComparisonSlots::getDirtyMask (int slot) const { return dirtyMask[clampSlot (slot)].load(); }
-bool ComparisonSlots::slotHasBaseline (int slot) const { return hasBaseline[clampSlot (slot)].load(); }
+bool ComparisonSlots::isSlotDirty (int slot) const
+{
+    return dirtyMask[clampSlot (slot)].load() != 0;
+}
+int ComparisonSlots::getDirtyMask (int slot) const
+{
+    return dirtyMask[clampSlot (slot)].load();
+}
+bool ComparisonSlots::slotHasBaseline (int slot) const
+{
+    return hasBaseline[clampSlot (slot)].load();
+}
 
 bool ComparisonSlots::areSlotsInitialised() const
 {
@@ -316,7 +335,7 @@ bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, c
 {
     const juce::ScopedLock sl (stateOperationLock);
 
-    if (! loadBlockIntoSlot (slot, block))
+    if (!loadBlockIntoSlot (slot, block))
         return false;
 
     setSlotInfo (slot, presetName.trim().isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
@@ -343,7 +362,7 @@ void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
 
     // A preset never changes the bypass.
     const auto bypassValue = wasBypassed ? 1.0f : 0.0f;
-    if (bypass != nullptr && ! juce::exactlyEqual (bypass->getValue(), bypassValue))
+    if (bypass != nullptr && !juce::exactlyEqual (bypass->getValue(), bypassValue))
         bypass->setValueNotifyingHost (bypassValue);
 
     markPresetLoaded (slot, presetName);
@@ -353,8 +372,8 @@ void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
 // disk was edited to.
 void ComparisonSlots::restoreFactoryDefaultSwitches()
 {
-    for (const auto* id : { ParameterIds::warm, ParameterIds::trafo, ParameterIds::tube, ParameterIds::clara,
-                            ParameterIds::grit, ParameterIds::fx })
+    for (const auto* id : {ParameterIds::warm, ParameterIds::trafo, ParameterIds::tube, ParameterIds::clara,
+                           ParameterIds::grit, ParameterIds::fx})
     {
         if (auto* parameter = parameters.getParameter (id))
         {

@@ -123,15 +123,15 @@ private:
     const Callbacks callbacks;
 
     // The tracked parameters in dirty-mask bit order, looked up once.
-    std::array<juce::RangedAudioParameter*, trackedParameterIds.size()> tracked {};
+    std::array<juce::RangedAudioParameter*, trackedParameterIds.size()> tracked{};
 
     // Single words the parameter listener reads on any thread while slot operations write them.
-    std::atomic<float> baseline[2][trackedParameterIds.size()] {};
-    std::atomic<bool> hasBaseline[2] { false, false };
-    std::atomic<int> dirtyMask[2] { 0, 0 };
-    std::atomic<juce::uint32> suppressUntilMs { 0 };
-    std::atomic<bool> stateA { true };
-    std::atomic<int> activeSlot { 0 };
+    std::atomic<float> baseline[2][trackedParameterIds.size()]{};
+    std::atomic<bool> hasBaseline[2]{false, false};
+    std::atomic<int> dirtyMask[2]{0, 0};
+    std::atomic<juce::uint32> suppressUntilMs{0};
+    std::atomic<bool> stateA{true};
+    std::atomic<int> activeSlot{0};
 
     // Guarded by stateOperationLock, the blocks also by slotLock.
     juce::String presetPath[2];

@@ -6,36 +6,36 @@
 
 namespace
 {
-    constexpr size_t numTracked = trackedParameterIds.size();
-    constexpr size_t baselineBlockBytes = numTracked * sizeof (float);
+constexpr size_t numTracked = trackedParameterIds.size();
+constexpr size_t baselineBlockBytes = numTracked * sizeof (float);
 
-    // Far above any real slot block, and small enough that a chunk holding two of them can be
-    // read back.
-    constexpr size_t maxSlotBlockBytes = 256 * 1024;
+// Far above any real slot block, and small enough that a chunk holding two of them can be
+// read back.
+constexpr size_t maxSlotBlockBytes = 256 * 1024;
 
-    constexpr int usedMaskBits = (1 << numTracked) - 1;
+constexpr int usedMaskBits = (1 << numTracked) - 1;
 
-    using StateNames::baselineChildNames;
-    using StateNames::stateChildNames;
-    const auto& presetPathNames = StateNames::presetPathAttributes;
-    const auto& dirtyMaskNames = StateNames::dirtyMaskAttributes;
+using StateNames::baselineChildNames;
+using StateNames::stateChildNames;
+const auto& presetPathNames = StateNames::presetPathAttributes;
+const auto& dirtyMaskNames = StateNames::dirtyMaskAttributes;
 
-    // MemoryBlock::fromBase64Encoding allocates whatever byte count the text announces ("-1."
-    // throws, "1500000000." takes 1.5 GB), so the count is checked first.
-    bool decodeBlockText (const juce::String& text, juce::MemoryBlock& block, size_t maxBytes)
-    {
-        const auto dot = text.indexOfChar ('.');
-        if (dot < 0)
-            return false;
+// MemoryBlock::fromBase64Encoding allocates whatever byte count the text announces ("-1."
+// throws, "1500000000." takes 1.5 GB), so the count is checked first.
+bool decodeBlockText (const juce::String& text, juce::MemoryBlock& block, size_t maxBytes)
+{
+    const auto dot = text.indexOfChar ('.');
+    if (dot < 0)
+        return false;
 
-        const auto count = text.substring (0, dot).trim();
-        if (count.isEmpty() || count.length() > 10 || ! count.containsOnly ("0123456789")
-            || (juce::uint64) count.getLargeIntValue() > maxBytes)
-            return false;
+    const auto count = text.substring (0, dot).trim();
+    if (count.isEmpty() || count.length() > 10 || !count.containsOnly ("0123456789") ||
+        (juce::uint64)count.getLargeIntValue() > maxBytes)
+        return false;
 
-        return block.fromBase64Encoding (text);
-    }
+    return block.fromBase64Encoding (text);
 }
+} // namespace
 
 HostStateChunk::HostStateChunk (juce::AudioProcessorValueTreeState& parameterTree, ComparisonSlots& slotsToSave)
     : parameters (parameterTree)
@@ -62,8 +62,8 @@ bool HostStateChunk::readBaselineBlock (int slot, const juce::XmlElement& root, 
 
     const auto* child = SafeXml::findChild (root, childName);
     juce::MemoryBlock block;
-    if (child == nullptr || ! decodeBlockText (child->getAllSubText(), block, baselineBlockBytes)
-        || block.getSize() != baselineBlockBytes)
+    if (child == nullptr || !decodeBlockText (child->getAllSubText(), block, baselineBlockBytes) ||
+        block.getSize() != baselineBlockBytes)
         return false;
 
     juce::MemoryInputStream in (block, false);
@@ -71,7 +71,7 @@ bool HostStateChunk::readBaselineBlock (int slot, const juce::XmlElement& root, 
     for (auto& value : values)
     {
         value = in.readFloat();
-        if (! std::isfinite (value))
+        if (!std::isfinite (value))
             return false;
     }
 
@@ -127,7 +127,7 @@ void HostStateChunk::restore (const void* data, int sizeInBytes)
 {
     try
     {
-        const auto xml = SafeXml::parseBinary (data, (size_t) juce::jmax (0, sizeInBytes));
+        const auto xml = SafeXml::parseBinary (data, (size_t)juce::jmax (0, sizeInBytes));
         if (xml == nullptr)
             return;
 
@@ -200,13 +200,13 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
         slots.dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
     }
 
-    if (! readBaselineBlock (0, root, baselineChildNames[0]))
+    if (!readBaselineBlock (0, root, baselineChildNames[0]))
         slots.captureBaseline (0);
 
-    if (! readBaselineBlock (1, root, baselineChildNames[1]))
+    if (!readBaselineBlock (1, root, baselineChildNames[1]))
         slots.copyBaselineAToB();
 
-    if (! root.hasAttribute (dirtyMaskNames[active]))
+    if (!root.hasAttribute (dirtyMaskNames[active]))
         slots.recomputeDirtyMask (active);
 
     slots.slotsInitialised = true;

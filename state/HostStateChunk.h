@@ -34,7 +34,7 @@ private:
     juce::AudioProcessorValueTreeState& parameters;
     ComparisonSlots& slots;
     std::atomic<float>* bypassOnRaw = nullptr;
-    std::atomic<bool> uiShortcutsEnabled { true };
+    std::atomic<bool> uiShortcutsEnabled{true};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostStateChunk)
 };

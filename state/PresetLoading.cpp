@@ -11,27 +11,27 @@
 
 namespace
 {
-    const juce::Identifier paramType ("PARAM");
-    const juce::Identifier idProperty ("id");
-    const juce::Identifier valueProperty ("value");
-    const juce::Identifier isStateAProperty ("isStateA");
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+const juce::Identifier isStateAProperty ("isStateA");
 
-    float currentValueOf (const juce::RangedAudioParameter& parameter)
-    {
-        return parameter.convertFrom0to1 (parameter.getValue());
-    }
+float currentValueOf (const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
 }
+} // namespace
 
 bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 {
-    if (absolutePath.isEmpty() || ! juce::File::isAbsolutePath (absolutePath))
+    if (absolutePath.isEmpty() || !juce::File::isAbsolutePath (absolutePath))
         return false;
 
     const juce::File file (absolutePath);
 
     // Pipes and devices report no size, like empty files: refused before opening, so none can
     // block the caller.
-    if (! file.existsAsFile() || file.getSize() <= 0)
+    if (!file.existsAsFile() || file.getSize() <= 0)
         return false;
 
     const auto xml = SafeXml::parseFile (file);
@@ -42,7 +42,7 @@ bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (! tree.isValid())
+    if (!tree.isValid())
         return false;
 
     tree.removeProperty (isStateAProperty, nullptr);
@@ -78,7 +78,7 @@ void PresetStore::ensureParamChild (juce::ValueTree& tree, const juce::String& p
     {
         juce::ValueTree child (paramType);
         child.setProperty (idProperty, parameterId, nullptr);
-        child.setProperty (valueProperty, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        child.setProperty (valueProperty, (double)parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
         tree.appendChild (child, nullptr);
     }
 }
@@ -94,25 +94,25 @@ void PresetStore::sanitiseParameterValues (juce::ValueTree& tree) const
         if (parameter == nullptr)
             continue;
 
-        if (! child.hasProperty (valueProperty))
+        if (!child.hasProperty (valueProperty))
         {
-            child.setProperty (valueProperty, (double) currentValueOf (*parameter), nullptr);
+            child.setProperty (valueProperty, (double)currentValueOf (*parameter), nullptr);
             continue;
         }
 
         const auto value = static_cast<float> (child.getProperty (valueProperty));
 
-        if (! std::isfinite (value))
+        if (!std::isfinite (value))
         {
-            child.setProperty (valueProperty, (double) currentValueOf (*parameter), nullptr);
+            child.setProperty (valueProperty, (double)currentValueOf (*parameter), nullptr);
             continue;
         }
 
         const auto& range = parameter->getNormalisableRange();
         const auto clamped = juce::jlimit (range.start, range.end, value);
 
-        if (! juce::exactlyEqual (clamped, value))
-            child.setProperty (valueProperty, (double) clamped, nullptr);
+        if (!juce::exactlyEqual (clamped, value))
+            child.setProperty (valueProperty, (double)clamped, nullptr);
     }
 }
 
@@ -129,7 +129,7 @@ void PresetStore::keepValuesOfMissingParameters (juce::ValueTree& tree) const
 
         juce::ValueTree child (paramType);
         child.setProperty (idProperty, parameter->paramID, nullptr);
-        child.setProperty (valueProperty, (double) currentValueOf (*parameter), nullptr);
+        child.setProperty (valueProperty, (double)currentValueOf (*parameter), nullptr);
         tree.appendChild (child, nullptr);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-    const juce::String presetExtension (".tam");
+const juce::String presetExtension (".tam");
 }
 
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
@@ -37,8 +37,8 @@ juce::StringArray PresetStore::listPresets() const
 {
     juce::StringArray names;
 
-    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension,
-                                                 juce::File::FollowSymlinks::noCycles))
+    for (const auto& file :
+         root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension, juce::File::FollowSymlinks::noCycles))
     {
         auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
         const auto extension = name.lastIndexOf (presetExtension);
@@ -75,7 +75,7 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
 
     juce::File candidate;
 
-    if (! name.containsChar ('/'))
+    if (!name.containsChar ('/'))
     {
         const auto userPreset = userFolder.getChildFile (name + presetExtension);
 

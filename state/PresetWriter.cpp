@@ -12,7 +12,7 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
     juce::String cleanedName, errorText;
 
-    if (! validatePresetName (rawName, cleanedName, errorText))
+    if (!validatePresetName (rawName, cleanedName, errorText))
         return makeSaveFailure (PresetSaveStatus::invalidName);
 
     const auto path = resolvePresetPath ("User/" + cleanedName);
@@ -28,10 +28,10 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
     const auto result = writePresetFile (path);
 
-    if (! result.wasOk())
+    if (!result.wasOk())
         return result;
 
-    if (! target.existsAsFile() || target.getSize() <= 0)
+    if (!target.existsAsFile() || target.getSize() <= 0)
         return makeSaveFailure (PresetSaveStatus::commitError);
 
     savedPresetName = "User/" + cleanedName;
@@ -40,18 +40,18 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
 PresetSaveResult PresetStore::prepareTargetFolder (const juce::String& absolutePath) const
 {
-    if (! juce::File::isAbsolutePath (absolutePath))
+    if (!juce::File::isAbsolutePath (absolutePath))
         return makeSaveFailure (PresetSaveStatus::invalidName);
 
     const juce::File target (absolutePath);
     const auto folder = target.getParentDirectory();
 
-    if (! folder.isDirectory() && folder.createDirectory().failed())
+    if (!folder.isDirectory() && folder.createDirectory().failed())
         return makeSaveFailure (PresetSaveStatus::presetFolderError);
 
     const auto writable = target.existsAsFile() ? target.hasWriteAccess() : folder.hasWriteAccess();
 
-    if (! writable)
+    if (!writable)
         return makeSaveFailure (PresetSaveStatus::noWriteAccess);
 
     return {};
@@ -61,7 +61,7 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
 {
     const auto prepared = prepareTargetFolder (absolutePath);
 
-    if (! prepared.wasOk())
+    if (!prepared.wasOk())
         return prepared;
 
     auto state = owner.copyState();
@@ -78,10 +78,14 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
 
     switch (AtomicFileWriter::write (juce::File (absolutePath), text.getData(), text.getDataSize(), 0, 32768))
     {
-        case AtomicFileWriter::Outcome::written:                 return {};
-        case AtomicFileWriter::Outcome::cannotOpenTemporaryFile: return makeSaveFailure (PresetSaveStatus::temporaryFileError);
-        case AtomicFileWriter::Outcome::writeFailed:             return makeSaveFailure (PresetSaveStatus::writeError);
-        case AtomicFileWriter::Outcome::commitFailed:            break;
+    case AtomicFileWriter::Outcome::written:
+        return {};
+    case AtomicFileWriter::Outcome::cannotOpenTemporaryFile:
+        return makeSaveFailure (PresetSaveStatus::temporaryFileError);
+    case AtomicFileWriter::Outcome::writeFailed:
+        return makeSaveFailure (PresetSaveStatus::writeError);
+    case AtomicFileWriter::Outcome::commitFailed:
+        break;
     }
 
     return makeSaveFailure (PresetSaveStatus::commitError);

@@ -22,28 +22,28 @@ namespace
             if (end < 0)
                 return false;
 
-            p += end + (int) std::strlen (terminator);
+            p += end + (int)std::strlen (terminator);
             return true;
         };
 
-        while (! p.isEmpty())
+        while (!p.isEmpty())
         {
             if (p.getAndAdvance() != '<')
                 continue;
 
             if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
             {
-                if (! skipPast ("-->"))
+                if (!skipPast ("-->"))
                     return true;
             }
             else if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
             {
-                if (! skipPast ("]]>"))
+                if (!skipPast ("]]>"))
                     return true;
             }
             else if (*p == '?')
             {
-                if (! skipPast ("?>"))
+                if (!skipPast ("?>"))
                     return true;
             }
             else if (*p == '!' || *p == '/')
@@ -51,7 +51,7 @@ namespace
                 if (*p == '/')
                     --depth;
 
-                if (! skipPast (">"))
+                if (!skipPast (">"))
                     return true;
             }
             else
@@ -89,11 +89,11 @@ namespace
 
         return true;
     }
-}
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes || declaresAnything (text) || ! nestingWithinLimit (text))
+    if (text.getNumBytesAsUTF8() > (size_t)maxTextBytes || declaresAnything (text) || !nestingWithinLimit (text))
         return {};
 
     return juce::parseXML (text);
@@ -102,18 +102,18 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
     juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxTextBytes)
+    if (!in.openedOk() || in.getTotalLength() > maxTextBytes)
         return {};
 
     // Read no more than the cap even if the file grows meanwhile.
     juce::MemoryBlock data;
     const auto size = in.readIntoMemoryBlock (data, maxTextBytes + 1);
-    if (size > (size_t) maxTextBytes)
+    if (size > (size_t)maxTextBytes)
         return {};
 
     // The UTF-8 decoder may look up to three bytes past a character cut off at the end.
     data.ensureSize (size + 4, true);
-    return parse (juce::String::createStringFromData (data.getData(), (int) size));
+    return parse (juce::String::createStringFromData (data.getData(), (int)size));
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes)
@@ -123,15 +123,15 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
-    const auto storedLength = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto storedLength = (juce::int32)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (storedLength <= 0)
         return {};
 
-    const auto textBytes = juce::jmin (sizeInBytes - 8, (size_t) storedLength);
-    if (textBytes > (size_t) maxTextBytes)
+    const auto textBytes = juce::jmin (sizeInBytes - 8, (size_t)storedLength);
+    if (textBytes > (size_t)maxTextBytes)
         return {};
 
-    return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) textBytes));
+    return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int)textBytes));
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tagName)
@@ -147,4 +147,4 @@ const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringR
 
     return nullptr;
 }
-}
+} // namespace SafeXml

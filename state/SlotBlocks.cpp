@@ -8,26 +8,26 @@
 
 namespace
 {
-    const juce::Identifier liveTreeType { StateNames::liveTreeType };
-    const juce::Identifier paramType { StateNames::paramTag };
-    const juce::Identifier idProperty { StateNames::idAttribute };
-    const juce::Identifier valueProperty { StateNames::valueAttribute };
+const juce::Identifier liveTreeType{StateNames::liveTreeType};
+const juce::Identifier paramType{StateNames::paramTag};
+const juce::Identifier idProperty{StateNames::idAttribute};
+const juce::Identifier valueProperty{StateNames::valueAttribute};
 
-    juce::ValueTree parseStateBlock (const juce::MemoryBlock& block)
-    {
-        if (block.isEmpty())
-            return {};
-
-        if (auto xml = SafeXml::parseBinary (block.getData(), block.getSize()))
-        {
-            auto tree = juce::ValueTree::fromXml (*xml);
-            if (tree.isValid() && tree.hasType (liveTreeType))
-                return tree;
-        }
-
+juce::ValueTree parseStateBlock (const juce::MemoryBlock& block)
+{
+    if (block.isEmpty())
         return {};
+
+    if (auto xml = SafeXml::parseBinary (block.getData(), block.getSize()))
+    {
+        auto tree = juce::ValueTree::fromXml (*xml);
+        if (tree.isValid() && tree.hasType (liveTreeType))
+            return tree;
     }
+
+    return {};
 }
+} // namespace
 
 bool ComparisonSlots::stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
 {
@@ -39,7 +39,7 @@ bool ComparisonSlots::stateTreeToBlock (const juce::ValueTree& tree, juce::Memor
     }
 
     juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    return ! block.isEmpty();
+    return !block.isEmpty();
 }
 
 void ComparisonSlots::snapshotLiveState (juce::MemoryBlock& block)
@@ -47,7 +47,7 @@ void ComparisonSlots::snapshotLiveState (juce::MemoryBlock& block)
     auto copy = parameters.copyState();
     removeNonSlotEntries (copy);
 
-    if (! stateTreeToBlock (copy, block))
+    if (!stateTreeToBlock (copy, block))
         block.reset();
 }
 
@@ -95,8 +95,8 @@ void ComparisonSlots::replaceNonFiniteParams (juce::ValueTree& loaded, const juc
 {
     juce::StringArray ids;
     for (const auto& child : loaded)
-        if (child.hasType (paramType) && child.hasProperty (valueProperty)
-            && ! std::isfinite ((float) child.getProperty (valueProperty)))
+        if (child.hasType (paramType) && child.hasProperty (valueProperty) &&
+            !std::isfinite ((float)child.getProperty (valueProperty)))
             ids.addIfNotAlreadyThere (child.getProperty (idProperty).toString());
 
     for (const auto& id : ids)
@@ -109,12 +109,12 @@ bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& bloc
     slot = juce::jlimit (0, 1, slot);
 
     auto tree = parseStateBlock (block);
-    if (! tree.isValid())
+    if (!tree.isValid())
         return false;
 
     removeNonSlotEntries (tree);
     juce::MemoryBlock cleaned;
-    if (! stateTreeToBlock (tree, cleaned))
+    if (!stateTreeToBlock (tree, cleaned))
         return false;
 
     {
@@ -128,7 +128,7 @@ bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& bloc
 bool ComparisonSlots::applyStateBlock (const juce::MemoryBlock& block)
 {
     auto loaded = parseStateBlock (block);
-    if (! loaded.isValid())
+    if (!loaded.isValid())
         return false;
 
     suppressChangeTracking();

@@ -110,7 +110,6 @@ struct ClampStage
 private:
     StereoPeakEnvelope clampEnv;
 
-
     static float releaseAt (const Inputs& in, int i) noexcept
     {
         return in.releaseRamp != nullptr ? in.releaseRamp[i] : in.releaseValue;

@@ -16,10 +16,10 @@ struct ClaraStage
     // clara is the stage's switch ramp; both bells advance whenever the stage runs.
     void process (const StageChunk& chunk, const float* clara) noexcept
     {
-        if (! rampExceeds (clara, chunk.count, 1.0e-4f))
+        if (!rampExceeds (clara, chunk.count, 1.0e-4f))
             return;
 
-        if (! BlockFilter::runsThroughout (clara, chunk.count, 1.0e-4f))
+        if (!BlockFilter::runsThroughout (clara, chunk.count, 1.0e-4f))
         {
             processPerSample (chunk, clara);
             return;
@@ -35,7 +35,7 @@ struct ClaraStage
                 BlockFilter::run (claraBellB[c], x, bellB.data(), n);
 
                 for (int i = 0; i < n; ++i)
-                    x[i] = blend (x[i], bellA[(size_t) i], bellB[(size_t) i], clara[start + i], chunk, start + i);
+                    x[i] = blend (x[i], bellA[(size_t)i], bellB[(size_t)i], clara[start + i], chunk, start + i);
             }
         }
     }
@@ -45,7 +45,7 @@ struct ClaraStage
 private:
     static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
     {
-        if (! chunk.isPureModern (i))
+        if (!chunk.isPureModern (i))
             a += chunk.mode[i] * (b - a);
 
         return in + amount * (a - in);
@@ -60,10 +60,10 @@ private:
 
             for (int i = 0; i < chunk.count; ++i)
                 if (clara[i] > 1.0e-4f)
-                    x[i] = blend (x[i], claraBellA[c].processSample (x[i]), claraBellB[c].processSample (x[i]), clara[i],
-                                  chunk, i);
+                    x[i] = blend (x[i], claraBellA[c].processSample (x[i]), claraBellB[c].processSample (x[i]),
+                                  clara[i], chunk, i);
         }
     }
 
-    BlockFilter::Scratch bellA {}, bellB {};
+    BlockFilter::Scratch bellA{}, bellB{};
 };

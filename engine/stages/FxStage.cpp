@@ -6,7 +6,7 @@ void FxStage::prepare (const StageSpec& spec)
 {
     const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto at = [sampleRate] (double frequency) { return (float) limitDesignFrequency (frequency, sampleRate); };
+    const auto at = [sampleRate] (double frequency) { return (float)limitDesignFrequency (frequency, sampleRate); };
 
     const auto highPassA = Coefficients::makeHighPass (sampleRate, at (350.0), 0.707f);
     const auto lowPassA = Coefficients::makeLowPass (sampleRate, at (3000.0), 0.707f);

@@ -18,10 +18,10 @@ struct FxStage
     // fx is the stage's switch ramp; both bands advance whenever the stage runs.
     void process (const StageChunk& chunk, const float* fx) noexcept
     {
-        if (! rampExceeds (fx, chunk.count, 1.0e-4f))
+        if (!rampExceeds (fx, chunk.count, 1.0e-4f))
             return;
 
-        if (! BlockFilter::runsThroughout (fx, chunk.count, 1.0e-4f))
+        if (!BlockFilter::runsThroughout (fx, chunk.count, 1.0e-4f))
         {
             processPerSample (chunk, fx);
             return;
@@ -39,7 +39,7 @@ struct FxStage
                 BlockFilter::run (fxLowPassB[c], bandB.data(), bandB.data(), n);
 
                 for (int i = 0; i < n; ++i)
-                    x[i] = blend (x[i], bandA[(size_t) i], bandB[(size_t) i], fx[start + i], chunk, start + i);
+                    x[i] = blend (x[i], bandA[(size_t)i], bandB[(size_t)i], fx[start + i], chunk, start + i);
             }
         }
     }
@@ -49,7 +49,7 @@ struct FxStage
 private:
     static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
     {
-        if (! chunk.isPureModern (i))
+        if (!chunk.isPureModern (i))
             a += chunk.mode[i] * (b + (TransferCurves::rationalTanh (1.8f * b) / 1.8f - b) * 0.35f - a);
 
         return in + amount * (a - in);
@@ -74,5 +74,5 @@ private:
         }
     }
 
-    BlockFilter::Scratch bandA {}, bandB {};
+    BlockFilter::Scratch bandA{}, bandB{};
 };

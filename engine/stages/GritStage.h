@@ -22,13 +22,13 @@ struct GritStage
     static Timing timingFor (float modeAverage, float sampleRate) noexcept
     {
         const auto msToSamples = 0.001f * sampleRate;
-        return { std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * msToSamples)),
-                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples)) };
+        return {std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * msToSamples)),
+                std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples))};
     }
 
     void prepare (const StageSpec& spec) noexcept
     {
-        sampleRate = std::max ((float) spec.sampleRate, 1.0f);
+        sampleRate = std::max ((float)spec.sampleRate, 1.0f);
         reset();
     }
 
@@ -59,7 +59,8 @@ struct GritStage
         const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
         const auto kneeWidth = 4.0f + 2.0f * m;
         const auto reductionDb = juce::jlimit (
-            -kneeWidth, 0.0f, TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
+            -kneeWidth, 0.0f,
+            TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
         // 10^0 is exactly 1: below the knee the power is not needed.
         const auto target = reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
 
@@ -72,7 +73,7 @@ struct GritStage
     // meterGain[0] and [1] to the smallest gain the stage applied.
     void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, float* meterGain) noexcept
     {
-        if (! rampExceeds (grit, chunk.count, 1.0e-4f))
+        if (!rampExceeds (grit, chunk.count, 1.0e-4f))
             return;
 
         const auto last = chunk.count - 1;
@@ -101,9 +102,9 @@ struct GritStage
             const auto aL = curves.asymSaturation (curves.preShape (inL));
             const auto aR = stereo ? curves.asymSaturation (curves.preShape (inR)) : 0.0f;
 
-            const auto level = stereo ? 0.15f * std::abs ((aL + aR) / 2.0f)
-                                            + 0.85f * std::max (std::abs (aL), std::abs (aR))
-                                      : std::abs (aL);
+            const auto level =
+                stereo ? 0.15f * std::abs ((aL + aR) / 2.0f) + 0.85f * std::max (std::abs (aL), std::abs (aR))
+                       : std::abs (aL);
 
             if (ceiling < lastCeiling || ceiling > lastCeiling)
             {

@@ -41,7 +41,7 @@ struct SafetyLimiter
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
     void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
-        if (! isActive (in.safeOn, chunk.count))
+        if (!isActive (in.safeOn, chunk.count))
             return;
 
         if (chunk.numChannels < 2)
@@ -107,7 +107,6 @@ struct SafetyLimiter
 
 private:
     StereoPeakEnvelope safeEnv;
-
 
     static float releaseAt (const Inputs& in, int i) noexcept
     {

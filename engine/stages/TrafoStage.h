@@ -52,7 +52,7 @@ struct TrafoStage
 
             // The shelf advances on every sample of an active chunk, also during the tail.
             for (int c = 0; c < chunk.numChannels; ++c)
-                BlockFilter::run (trafoShelf[c], chunk.channels[c] + start, shelved[(size_t) c].data(), n);
+                BlockFilter::run (trafoShelf[c], chunk.channels[c] + start, shelved[(size_t)c].data(), n);
 
             for (int j = 0; j < n; ++j)
             {
@@ -65,14 +65,14 @@ struct TrafoStage
                     continue;
 
                 const auto m = chunk.mode[i];
-                const auto vintage = ! chunk.isPureModern (i);
+                const auto vintage = !chunk.isPureModern (i);
                 const auto modernDrive = 1.3f + 0.1f * b;
                 const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
 
                 for (int c = 0; c < chunk.numChannels; ++c)
                 {
                     const auto in = chunk.channels[c][i];
-                    const auto s = shelved[(size_t) c][(size_t) j];
+                    const auto s = shelved[(size_t)c][(size_t)j];
                     const auto f = s * (1.0f + 0.02f * a);
                     auto y = f + (fastTanh (modernDrive * f) - f) * 0.4f;
 
@@ -94,5 +94,5 @@ struct TrafoStage
     float sampleRate = 44100.0f;
 
 private:
-    std::array<BlockFilter::Scratch, 2> shelved {};
+    std::array<BlockFilter::Scratch, 2> shelved{};
 };

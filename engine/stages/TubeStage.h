@@ -39,18 +39,16 @@ struct TubeStage
 
         const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
         const auto modern =
-            a > 1.0e-4f
-                ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
-                : x;
+            a > 1.0e-4f ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x) : x;
 
         if (pureModern)
             return modern;
 
         const auto b = u * TransferCurves::tubeWindow (e, vintageWindow.lo, vintageWindow.hi, vintageWindow.scale);
-        const auto vintage =
-            b > 1.0e-4f
-                ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) / vintageWindow.drive * tubeMakeupGain - x)
-                : x;
+        const auto vintage = b > 1.0e-4f ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) /
+                                                        vintageWindow.drive * tubeMakeupGain -
+                                                    x)
+                                         : x;
 
         return modern + m * (vintage - modern);
     }
@@ -58,7 +56,7 @@ struct TubeStage
     // tube is the stage's switch ramp; the windows are derived afresh for every chunk it runs.
     void process (const StageChunk& chunk, const float* tube) noexcept
     {
-        if (! rampExceeds (tube, chunk.count, 1.0e-4f))
+        if (!rampExceeds (tube, chunk.count, 1.0e-4f))
             return;
 
         beginChunk();

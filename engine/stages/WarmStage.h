@@ -17,7 +17,7 @@ struct WarmStage
     // and does not advance the filters.
     void process (const StageChunk& chunk, const float* warm) noexcept
     {
-        if (! rampExceeds (warm, chunk.count, 1.0e-4f))
+        if (!rampExceeds (warm, chunk.count, 1.0e-4f))
             return;
 
         for (int c = 0; c < chunk.numChannels; ++c)

@@ -9,9 +9,9 @@
 
 namespace
 {
-    // Keeps the compiler from eliding a new/delete pair.
-    std::atomic<void*> escape { nullptr };
-}
+// Keeps the compiler from eliding a new/delete pair.
+std::atomic<void*> escape{nullptr};
+} // namespace
 
 // The counter guards the real-time tests: make sure it sees every way code can reach the heap.
 TEST (AllocationCounter, seesNewMallocReallocAndTheirFrees)
@@ -39,15 +39,16 @@ TEST (AllocationCounter, seesNewMallocReallocAndTheirFrees)
 TEST (AllocationCounter, ignoresOtherThreads)
 {
     escape = nullptr;
-    std::atomic<bool> go { false };
-    std::thread other ([&]
-    {
-        while (! go)
-            std::this_thread::yield();
-        for (int i = 0; i < 10; ++i)
-            delete new int (i);
-        escape = new int (10);
-    });
+    std::atomic<bool> go{false};
+    std::thread other (
+        [&]
+        {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 10; ++i)
+                delete new int (i);
+            escape = new int (10);
+        });
 
     std::size_t seen = 0;
     {

@@ -8,39 +8,39 @@
 // The output promises users rely on, checked through the whole processor with its parameters.
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr float floatRounding = 1.0e-6f; // relative: a gain times a level rounded once
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+constexpr float floatRounding = 1.0e-6f; // relative: a gain times a level rounded once
 
-    float peakOf (const juce::AudioBuffer<float>& audio, int channel, int start = 0)
-    {
-        return audio.getMagnitude (channel, start, audio.getNumSamples() - start);
-    }
-
-    float peakOf (const juce::AudioBuffer<float>& audio)
-    {
-        float peak = 0.0f;
-        for (int c = 0; c < audio.getNumChannels(); ++c)
-            peak = std::max (peak, peakOf (audio, c));
-        return peak;
-    }
-
-    // A loud left channel over a quiet right one, as one buffer.
-    juce::AudioBuffer<float> loudLeftQuietRight (int numSamples, float loud, float quiet)
-    {
-        auto audio = TestSupport::sine (2, numSamples, rate, 1.0f, 440.0);
-        audio.applyGain (0, 0, numSamples, loud);
-        audio.applyGain (1, 0, numSamples, quiet);
-        return audio;
-    }
+float peakOf (const juce::AudioBuffer<float>& audio, int channel, int start = 0)
+{
+    return audio.getMagnitude (channel, start, audio.getNumSamples() - start);
 }
+
+float peakOf (const juce::AudioBuffer<float>& audio)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        peak = std::max (peak, peakOf (audio, c));
+    return peak;
+}
+
+// A loud left channel over a quiet right one, as one buffer.
+juce::AudioBuffer<float> loudLeftQuietRight (int numSamples, float loud, float quiet)
+{
+    auto audio = TestSupport::sine (2, numSamples, rate, 1.0f, 440.0);
+    audio.applyGain (0, 0, numSamples, loud);
+    audio.applyGain (1, 0, numSamples, quiet);
+    return audio;
+}
+} // namespace
 
 TEST (ChainGuarantees, theClampKeepsEveryOutputSampleAtOrUnderItsThresholdWhateverTheShapeGritAndLink)
 {
-    for (auto ceilingDb : { 0.0f, -6.0f, -18.0f })
+    for (auto ceilingDb : {0.0f, -6.0f, -18.0f})
         for (int shape = 0; shape <= 2; ++shape)
-            for (auto grit : { 0.0f, 1.0f })
-                for (auto link : { 0.0f, 1.0f })
+            for (auto grit : {0.0f, 1.0f})
+                for (auto link : {0.0f, 1.0f})
                 {
                     auto processor = TestSupport::makePrepared (rate, blockSize);
                     TestSupport::setParameter (*processor, ParameterIds::safeLimiterMode, 0.0f);
@@ -63,10 +63,10 @@ TEST (ChainGuarantees, theClampKeepsEveryOutputSampleAtOrUnderItsThresholdWhatev
 
 TEST (ChainGuarantees, safeAndAggroNeverLetASampleOverTheHardStopWhateverTheGains)
 {
-    for (auto mode : { 1.0f, 2.0f })
-        for (auto outGainDb : { 0.0f, 12.0f, 30.0f })
-            for (auto link : { 0.0f, 1.0f })
-                for (auto fx : { 0.0f, 1.0f })
+    for (auto mode : {1.0f, 2.0f})
+        for (auto outGainDb : {0.0f, 12.0f, 30.0f})
+            for (auto link : {0.0f, 1.0f})
+                for (auto fx : {0.0f, 1.0f})
                 {
                     auto processor = TestSupport::makePrepared (rate, blockSize);
                     TestSupport::setParameter (*processor, ParameterIds::safeLimiterMode, mode);
@@ -74,7 +74,7 @@ TEST (ChainGuarantees, safeAndAggroNeverLetASampleOverTheHardStopWhateverTheGain
                     TestSupport::setParameter (*processor, ParameterIds::outGainDb, outGainDb);
                     TestSupport::setParameter (*processor, ParameterIds::clampLinkMode, link);
                     TestSupport::setParameter (*processor, ParameterIds::fx, fx);
-                    for (auto id : { ParameterIds::warm, ParameterIds::clara, ParameterIds::trafo, ParameterIds::tube })
+                    for (auto id : {ParameterIds::warm, ParameterIds::clara, ParameterIds::trafo, ParameterIds::tube})
                         TestSupport::setParameter (*processor, id, 1.0f);
                     processor->prepareToPlay (rate, blockSize);
 
@@ -102,7 +102,7 @@ TEST (ChainGuarantees, withTheSafetyLimiterOffTheOutputGainCanExceedFullScale)
 
 TEST (ChainGuarantees, dualMonoReducesOnlyTheLoudChannelAndStereoReducesBoth)
 {
-    for (auto link : { 0.0f, 1.0f })
+    for (auto link : {0.0f, 1.0f})
     {
         auto processor = TestSupport::makePrepared (rate, blockSize);
         TestSupport::setParameter (*processor, ParameterIds::clampLinkMode, link);
@@ -123,7 +123,8 @@ TEST (ChainGuarantees, dualMonoReducesOnlyTheLoudChannelAndStereoReducesBoth)
         else
         {
             EXPECT_LT (peakOf (audio, 1, 480), 0.25f * 0.51f) << "once the loud channel has reached the threshold";
-            EXPECT_NEAR (processor->getEditorExchange().gainReductionDb[1].load(), processor->getEditorExchange().gainReductionDb[0].load(), 0.01f);
+            EXPECT_NEAR (processor->getEditorExchange().gainReductionDb[1].load(),
+                         processor->getEditorExchange().gainReductionDb[0].load(), 0.01f);
         }
     }
 }

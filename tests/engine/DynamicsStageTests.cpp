@@ -11,13 +11,14 @@
 
 namespace
 {
-    // Grit's curves written out plainly, without the cached constants, as the reference the
-    // cached ones must follow within float rounding.
-    namespace PlainGritCurves
-    {
+// Grit's curves written out plainly, without the cached constants, as the reference the
+// cached ones must follow within float rounding.
+namespace PlainGritCurves
+{
     inline float asymSaturationCore (float x, float drive, float bias)
     {
-        return (TransferCurves::rationalTanh (drive * (x + bias)) - TransferCurves::rationalTanh (drive * bias)) / std::max (drive, 0.25f);
+        return (TransferCurves::rationalTanh (drive * (x + bias)) - TransferCurves::rationalTanh (drive * bias)) /
+               std::max (drive, 0.25f);
     }
 
     // m: 0 Modern to 1 Vintage. The bias makes the two half-waves saturate differently.
@@ -41,41 +42,48 @@ namespace
     {
         const auto lo = ceiling * 0.56234133f; // 10^-0.25
         const auto hi = ceiling * 1.12201845f; // 10^0.05
-        const auto e = TransferCurves::smoothstep (juce::jlimit (0.0f, 1.0f, (std::abs (y) - lo) / std::max (hi - lo, 1.0e-9f)));
+        const auto e =
+            TransferCurves::smoothstep (juce::jlimit (0.0f, 1.0f, (std::abs (y) - lo) / std::max (hi - lo, 1.0e-9f)));
         const auto g = 1.65f + 0.5f * m;
         return y + (TransferCurves::rationalTanh (g * y) / g - y) * e * (0.48f + 0.17f * m);
     }
+} // namespace PlainGritCurves
+
+constexpr float rate = 48000.0f;
+constexpr float dbTolerance = 0.01f;
+
+float releaseCoefficient (float seconds)
+{
+    return std::exp (-1.0f / (seconds * rate));
+}
+
+float gainDb (float gain)
+{
+    return 20.0f * std::log10 (gain);
+}
+
+// Clamp inputs for a fixed ceiling, release and link blend over one chunk.
+struct ClampRig
+{
+    ClampRig (int length, float ceilingDb, float dualMono, float releaseSeconds = 0.1f)
+        : threshold ((size_t)length, TransferCurves::dbToGain (ceilingDb) * TransferCurves::limitThresholdFactor)
+        , ceiling ((size_t)length, TransferCurves::dbToGain (ceilingDb) * TransferCurves::clipCeilingFactor)
+        , grit ((size_t)length, 0.0f)
+        , link ((size_t)length, dualMono)
+    {
+        inputs.threshold = threshold.data();
+        inputs.clipCeiling = ceiling.data();
+        inputs.releaseValue = releaseCoefficient (releaseSeconds);
+        inputs.grit = grit.data();
+        relink();
     }
 
-    constexpr float rate = 48000.0f;
-    constexpr float dbTolerance = 0.01f;
+    void relink() { inputs.link = StereoLink::forChunk (link.data(), (int)link.size()); }
 
-    float releaseCoefficient (float seconds) { return std::exp (-1.0f / (seconds * rate)); }
-
-    float gainDb (float gain) { return 20.0f * std::log10 (gain); }
-
-    // Clamp inputs for a fixed ceiling, release and link blend over one chunk.
-    struct ClampRig
-    {
-        ClampRig (int length, float ceilingDb, float dualMono, float releaseSeconds = 0.1f)
-            : threshold ((size_t) length, TransferCurves::dbToGain (ceilingDb) * TransferCurves::limitThresholdFactor)
-            , ceiling ((size_t) length, TransferCurves::dbToGain (ceilingDb) * TransferCurves::clipCeilingFactor)
-            , grit ((size_t) length, 0.0f)
-            , link ((size_t) length, dualMono)
-        {
-            inputs.threshold = threshold.data();
-            inputs.clipCeiling = ceiling.data();
-            inputs.releaseValue = releaseCoefficient (releaseSeconds);
-            inputs.grit = grit.data();
-            relink();
-        }
-
-        void relink() { inputs.link = StereoLink::forChunk (link.data(), (int) link.size()); }
-
-        std::vector<float> threshold, ceiling, grit, link;
-        ClampStage::Inputs inputs;
-    };
-}
+    std::vector<float> threshold, ceiling, grit, link;
+    ClampStage::Inputs inputs;
+};
+} // namespace
 
 TEST (GritStage, settlesAtItsSpecifiedReductionsInModernAndVintage)
 {
@@ -88,12 +96,11 @@ TEST (GritStage, settlesAtItsSpecifiedReductionsInModernAndVintage)
     };
 
     const auto kneeEdgeVintage = 3.0f / 2.35f - 3.0f;
-    const Case cases[] {
-        { 0.0f, 0.0f, -1.0f, 0.65f },           // 2 dB over the threshold: the knee's upper edge
-        { 1.0f, 0.0f, kneeEdgeVintage, 0.8f },  // 3 dB over, knee 6, ratio 2.35
-        { 0.0f, 20.0f, -4.0f, 0.65f },          // far over: the reduction stops at the knee width
-        { 1.0f, 20.0f, -6.0f, 0.8f },
-        { 0.0f, -10.0f, 0.0f, 0.65f },          // under the knee: no reduction
+    const Case cases[]{
+        {0.0f, 0.0f, -1.0f, 0.65f},          // 2 dB over the threshold: the knee's upper edge
+        {1.0f, 0.0f, kneeEdgeVintage, 0.8f}, // 3 dB over, knee 6, ratio 2.35
+        {0.0f, 20.0f, -4.0f, 0.65f},         // far over: the reduction stops at the knee width
+        {1.0f, 20.0f, -6.0f, 0.8f},          {0.0f, -10.0f, 0.0f, 0.65f}, // under the knee: no reduction
     };
 
     const auto ceiling = TransferCurves::clipCeilingFactor;
@@ -104,7 +111,7 @@ TEST (GritStage, settlesAtItsSpecifiedReductionsInModernAndVintage)
         const auto timing = GritStage::timingFor (c.mode, rate);
         const auto level = ceiling * TransferCurves::dbToGain (c.levelOverCeilingDb);
         float g = 1.0f;
-        for (int i = 0; i < (int) rate; ++i)
+        for (int i = 0; i < (int)rate; ++i)
             g = grit.computeGritGain (level, ceiling, c.mode, timing.attack, timing.release);
 
         EXPECT_NEAR (gainDb (g), c.computedDb, dbTolerance) << "mode " << c.mode << ", " << c.levelOverCeilingDb;
@@ -122,8 +129,8 @@ TEST (GritStage, reportsTheAmountWeightedGainToBothMetersAndBlendsWithItsInput)
     const auto input = chunk.channels;
     const auto half = chunk.ramp (0.5f);
     const auto ceiling = chunk.ramp (TransferCurves::clipCeilingFactor);
-    float meter[2] { 1.0f, 1.0f };
-    grit.prepare ({ rate, 2, 4800 });
+    float meter[2]{1.0f, 1.0f};
+    grit.prepare ({rate, 2, 4800});
     grit.process (chunk.view(), half.data(), ceiling.data(), meter);
 
     EXPECT_LT (meter[0], 1.0f);
@@ -138,16 +145,16 @@ TEST (GritStage, reportsTheAmountWeightedGainToBothMetersAndBlendsWithItsInput)
 
 TEST (ClampStage, holdsEveryPeakAtTheThresholdFromTheFirstOverThresholdSampleOn)
 {
-    for (auto ceilingDb : { 0.0f, -12.0f })
+    for (auto ceilingDb : {0.0f, -12.0f})
     {
-        for (auto dual : { 0.0f, 1.0f })
+        for (auto dual : {0.0f, 1.0f})
         {
             ClampStage clamp;
             ClampRig rig (4800, ceilingDb, dual);
             StageTestChunk chunk (2, 4800, 0.0f);
             chunk.fillSine (0, 2.0f, 1000.0, rate);
             chunk.fillSine (1, 1.5f, 300.0, rate);
-            float meter[2] { 1.0f, 1.0f };
+            float meter[2]{1.0f, 1.0f};
             clamp.process (chunk.view(), rig.inputs, meter);
 
             const auto threshold = rig.threshold[0];
@@ -171,12 +178,13 @@ TEST (ClampStage, softShapesBendPeaksUnderTheCeilingAndGritPullsTowardTheSoftest
     EXPECT_EQ (ClampStage::clip (0.85f, ceiling, 1, 0.0f), 0.85f);
     EXPECT_LT (ClampStage::clip (0.85f, ceiling, 2, 0.0f), 0.85f);
     EXPECT_EQ (ClampStage::clip (0.85f, ceiling, 0, 1.0f), TransferCurves::softClip (0.85f, ceiling, 0.18f));
-    EXPECT_FLOAT_EQ (ClampStage::clip (0.85f, ceiling, 0, 0.5f), 0.5f * (0.85f + TransferCurves::softClip (0.85f, ceiling, 0.18f)));
+    EXPECT_FLOAT_EQ (ClampStage::clip (0.85f, ceiling, 0, 0.5f),
+                     0.5f * (0.85f + TransferCurves::softClip (0.85f, ceiling, 0.18f)));
 }
 
 TEST (ClampStage, dualMonoReducesOnlyTheLoudChannelAndStereoReducesBoth)
 {
-    for (auto dual : { 0.0f, 1.0f })
+    for (auto dual : {0.0f, 1.0f})
     {
         ClampStage clamp;
         ClampRig rig (4800, 0.0f, dual);
@@ -184,7 +192,7 @@ TEST (ClampStage, dualMonoReducesOnlyTheLoudChannelAndStereoReducesBoth)
         chunk.fillSine (0, 2.0f, 1000.0, rate);
         chunk.fillSine (1, 0.25f, 1000.0, rate);
         const auto quiet = chunk.channels[1];
-        float meter[2] { 1.0f, 1.0f };
+        float meter[2]{1.0f, 1.0f};
         clamp.process (chunk.view(), rig.inputs, meter);
 
         EXPECT_LT (meter[0], 0.6f);
@@ -206,14 +214,14 @@ TEST (ClampStage, aGlidingLinkBlendsTheLinkedAndPerChannelResults)
     ClampStage clamp;
     ClampRig rig (960, 0.0f, 0.0f);
     for (size_t i = 0; i < rig.link.size(); ++i)
-        rig.link[i] = (float) (i + 1) / (float) rig.link.size();
+        rig.link[i] = (float)(i + 1) / (float)rig.link.size();
     rig.relink();
     ASSERT_EQ (rig.inputs.link.linkCase, StereoLink::Case::movingBlend);
 
     StageTestChunk chunk (2, 960, 0.0f);
     std::fill (chunk.channels[0].begin(), chunk.channels[0].end(), 2.0f);
     std::fill (chunk.channels[1].begin(), chunk.channels[1].end(), 0.5f);
-    float meter[2] { 1.0f, 1.0f };
+    float meter[2]{1.0f, 1.0f};
     clamp.process (chunk.view(), rig.inputs, meter);
 
     // The quiet channel moves from the linked gain to no reduction as the blend glides.
@@ -227,7 +235,7 @@ TEST (ClampStage, aGlidingLinkBlendsTheLinkedAndPerChannelResults)
 
 TEST (SafetyLimiter, neverLetsASampleOverItsHardStopAtFullWetAmount)
 {
-    for (auto dual : { 0.0f, 0.4f, 1.0f })
+    for (auto dual : {0.0f, 0.4f, 1.0f})
     {
         SafetyLimiter limiter;
         StageTestChunk chunk (2, 9600, 0.0f);
@@ -238,7 +246,7 @@ TEST (SafetyLimiter, neverLetsASampleOverItsHardStopAtFullWetAmount)
         inputs.safeOn = on.data();
         inputs.releaseValue = releaseCoefficient (0.01f);
         inputs.link = StereoLink::forChunk (dualMono.data(), chunk.view().count);
-        float meter[2] { 1.0f, 1.0f };
+        float meter[2]{1.0f, 1.0f};
         limiter.process (chunk.view(), inputs, meter);
 
         for (auto& channel : chunk.channels)
@@ -253,19 +261,20 @@ TEST (GritStage, itsCachedCurvesFollowThePlainCurvesWithinFloatRounding)
     constexpr float rounding = 4.0e-7f; // a few float roundings at full scale
     GritCurves curves;
 
-    for (auto m : { 0.0f, 0.0005f, 0.3f, 1.0f })
-        for (auto ceilingDb : { 0.0f, -6.0f, -15.5f, -30.0f })
+    for (auto m : {0.0f, 0.0005f, 0.3f, 1.0f})
+        for (auto ceilingDb : {0.0f, -6.0f, -15.5f, -30.0f})
         {
             const auto ceiling = TransferCurves::dbToGain (ceilingDb) * TransferCurves::clipCeilingFactor;
             curves.refresh (m, ceiling);
 
             for (int i = -400; i <= 400; ++i)
             {
-                const auto x = (float) i * 0.005f; // -2 .. 2
+                const auto x = (float)i * 0.005f; // -2 .. 2
                 const auto pre = m > 0.001f ? PlainGritCurves::gritPreShape (x, ceiling, 0.15f * m) : x;
                 ASSERT_NEAR (curves.preShape (x), pre, rounding) << x << " m " << m;
                 ASSERT_NEAR (curves.asymSaturation (x), PlainGritCurves::gritAsymSaturation (x, m), rounding) << x;
-                ASSERT_NEAR (curves.topSaturation (x), PlainGritCurves::gritTopSaturation (x, ceiling, m), rounding) << x;
+                ASSERT_NEAR (curves.topSaturation (x), PlainGritCurves::gritTopSaturation (x, ceiling, m), rounding)
+                    << x;
             }
         }
 }
@@ -277,8 +286,8 @@ TEST (ClampStage, meterGainFollowsTheSmallestOutputToInputRatio)
         float in, out, expected;
     };
 
-    const Case cases[] { { 1.0f, 0.5f, 0.5f }, { -2.0f, 1.0f, 0.5f }, { 1.0f, 0.9f, 0.8f }, { 0.0f, 0.3f, 0.8f },
-                         { 1.0f, 0.0f, 1.0e-6f }, { 1.0f, 2.0f, 0.8f } };
+    const Case cases[]{{1.0f, 0.5f, 0.5f}, {-2.0f, 1.0f, 0.5f},   {1.0f, 0.9f, 0.8f},
+                       {0.0f, 0.3f, 0.8f}, {1.0f, 0.0f, 1.0e-6f}, {1.0f, 2.0f, 0.8f}};
 
     for (const auto& c : cases)
     {

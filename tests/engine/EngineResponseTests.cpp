@@ -12,29 +12,29 @@ using namespace TestSupport;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
 
-    // A second-order Butterworth response in dB at f for a cutoff fc.
-    float butterworthDb (double f, double fc, bool highPass)
-    {
-        const auto r = f / fc;
-        const auto magnitude = (highPass ? r * r : 1.0) / std::sqrt (1.0 + r * r * r * r);
-        return (float) (20.0 * std::log10 (magnitude));
-    }
-
-    // The largest step a sine of this frequency can take between samples at the given peak.
-    float naturalStep (double frequency, float peak)
-    {
-        return (float) (2.0 * std::sin (juce::MathConstants<double>::pi * frequency / rate)) * peak;
-    }
-
-    // Per-cycle peak of channel 0 around sample `at`, divided by the input's.
-    float gainAround (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, int at, int cycle)
-    {
-        return out.getMagnitude (0, at, cycle) / in.getMagnitude (0, at, cycle);
-    }
+// A second-order Butterworth response in dB at f for a cutoff fc.
+float butterworthDb (double f, double fc, bool highPass)
+{
+    const auto r = f / fc;
+    const auto magnitude = (highPass ? r * r : 1.0) / std::sqrt (1.0 + r * r * r * r);
+    return (float)(20.0 * std::log10 (magnitude));
 }
+
+// The largest step a sine of this frequency can take between samples at the given peak.
+float naturalStep (double frequency, float peak)
+{
+    return (float)(2.0 * std::sin (juce::MathConstants<double>::pi * frequency / rate)) * peak;
+}
+
+// Per-cycle peak of channel 0 around sample `at`, divided by the input's.
+float gainAround (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, int at, int cycle)
+{
+    return out.getMagnitude (0, at, cycle) / in.getMagnitude (0, at, cycle);
+}
+} // namespace
 
 TEST (EngineResponse, theInputFiltersFollowSecondOrderButterworthResponses)
 {
@@ -46,10 +46,10 @@ TEST (EngineResponse, theInputFiltersFollowSecondOrderButterworthResponses)
         bool highPass;
     };
 
-    const Case cases[] {
-        { ids::inputHpf, 100.0f, 50.0, true },   { ids::inputHpf, 100.0f, 100.0, true },
-        { ids::inputHpf, 100.0f, 1000.0, true }, { ids::inputLpf, 1000.0f, 100.0, false },
-        { ids::inputLpf, 1000.0f, 1000.0, false }, { ids::inputLpf, 1000.0f, 2000.0, false },
+    const Case cases[]{
+        {ids::inputHpf, 100.0f, 50.0, true},     {ids::inputHpf, 100.0f, 100.0, true},
+        {ids::inputHpf, 100.0f, 1000.0, true},   {ids::inputLpf, 1000.0f, 100.0, false},
+        {ids::inputLpf, 1000.0f, 1000.0, false}, {ids::inputLpf, 1000.0f, 2000.0, false},
     };
 
     for (const auto& c : cases)
@@ -82,8 +82,8 @@ TEST (EngineResponse, theExtraPanelsFilterSwitchTakesTheFiltersOutOfTheAudio)
 // step larger than the settled sound with the switch either way takes.
 TEST (EngineResponse, switchingEachStageAndTheModeMidSignalDoesNotClick)
 {
-    const char* switches[] { ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx, ids::mode };
-    const auto length = (int) rate;
+    const char* switches[]{ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx, ids::mode};
+    const auto length = (int)rate;
     const auto input = sine (2, length, rate, 0.5f, 150.0);
 
     for (const auto* id : switches)
@@ -92,7 +92,7 @@ TEST (EngineResponse, switchingEachStageAndTheModeMidSignalDoesNotClick)
         {
             auto processor = makeProcessor();
             if (juce::String (id) == ids::mode)
-                for (const auto* stage : { ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit })
+                for (const auto* stage : {ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit})
                     setParameter (*processor, stage, 1.0f);
 
             setParameter (*processor, id, startOn ? 1.0f : 0.0f);
@@ -111,10 +111,10 @@ TEST (EngineResponse, switchingEachStageAndTheModeMidSignalDoesNotClick)
             return audio;
         };
 
-        const auto steady = std::max (largestStep (render (-1, false), 0, length / 4),
-                                      largestStep (render (-1, true), 0, length / 4));
+        const auto steady =
+            std::max (largestStep (render (-1, false), 0, length / 4), largestStep (render (-1, true), 0, length / 4));
 
-        for (const auto startOn : { false, true })
+        for (const auto startOn : {false, true})
         {
             const auto switched = render (length / 2, startOn);
             EXPECT_LE (largestStep (switched, 0, length / 4), 1.2f * steady) << id << (startOn ? " off" : " on");
@@ -174,15 +174,15 @@ TEST (EngineResponse, theReleaseTimeIsHeardOnTheOutput)
         double seconds;
     };
 
-    const Case cases[] {
-        { "clamp, 50 ms", -12.0f, 0.0f, 50.0f, 0, 0.05 },
-        { "clamp, 300 ms", -12.0f, 0.0f, 300.0f, 0, 0.3 },
-        { "safety limiter Safe", 0.0f, 12.0f, 1.0f, 1, 0.15 },
-        { "safety limiter Aggro", 0.0f, 12.0f, 1.0f, 2, 0.01 },
+    const Case cases[]{
+        {"clamp, 50 ms", -12.0f, 0.0f, 50.0f, 0, 0.05},
+        {"clamp, 300 ms", -12.0f, 0.0f, 300.0f, 0, 0.3},
+        {"safety limiter Safe", 0.0f, 12.0f, 1.0f, 1, 0.15},
+        {"safety limiter Aggro", 0.0f, 12.0f, 1.0f, 2, 0.01},
     };
 
     constexpr double frequency = 1000.0;
-    const auto cycle = (int) (rate / frequency);
+    const auto cycle = (int)(rate / frequency);
 
     for (const auto& c : cases)
     {
@@ -190,19 +190,19 @@ TEST (EngineResponse, theReleaseTimeIsHeardOnTheOutput)
         setParameter (*processor, ids::clampCeilDb, c.ceilingDb);
         setParameter (*processor, ids::outGainDb, c.outGainDb);
         setParameter (*processor, ids::releaseMs, c.releaseMs);
-        setParameter (*processor, ids::safeLimiterMode, (float) c.limiterMode);
+        setParameter (*processor, ids::safeLimiterMode, (float)c.limiterMode);
         prepare (*processor, rate, blockSize);
 
         // Half a second 6 dB over the threshold, then a level far under it.
-        const auto drop = (int) rate / 2;
-        auto input = sine (2, (int) rate * 2, rate, 0.5f, frequency);
+        const auto drop = (int)rate / 2;
+        auto input = sine (2, (int)rate * 2, rate, 0.5f, frequency);
         input.applyGain (drop, input.getNumSamples() - drop, 0.1f);
         auto output = input;
         processInBlocks (*processor, output, blockSize);
 
         const auto makeUp = juce::Decibels::decibelsToGain (c.outGainDb);
         const auto reduced = gainAround (input, output, drop - cycle, cycle) / makeUp;
-        const auto later = gainAround (input, output, drop + (int) (c.seconds * rate), cycle) / makeUp;
+        const auto later = gainAround (input, output, drop + (int)(c.seconds * rate), cycle) / makeUp;
         ASSERT_LT (reduced, 0.7f) << c.name;
 
         EXPECT_NEAR ((1.0f - later) / (1.0f - reduced), std::exp (-1.0f), 0.06f) << c.name;
@@ -211,10 +211,10 @@ TEST (EngineResponse, theReleaseTimeIsHeardOnTheOutput)
 
 TEST (EngineResponse, theInputFiltersKeepRunningWhileBypassed)
 {
-    const auto input = noise (2, (int) rate, 0.3f, 9);
+    const auto input = noise (2, (int)rate, 0.3f, 9);
     juce::AudioBuffer<float> results[2];
 
-    for (const auto bypassFirst : { false, true })
+    for (const auto bypassFirst : {false, true})
     {
         auto processor = makeProcessor();
         setParameter (*processor, ids::inputHpf, 2000.0f);
@@ -237,9 +237,9 @@ TEST (EngineResponse, theInputFiltersKeepRunningWhileBypassed)
     }
 
     // Once the 20 ms crossfade back is over, the filters sound as if never bypassed.
-    const auto from = (int) rate / 2 + (int) (0.02 * rate) + blockSize;
-    juce::AudioBuffer<float> a (results[0].getArrayOfWritePointers(), 2, from, (int) rate - from);
-    juce::AudioBuffer<float> b (results[1].getArrayOfWritePointers(), 2, from, (int) rate - from);
+    const auto from = (int)rate / 2 + (int)(0.02 * rate) + blockSize;
+    juce::AudioBuffer<float> a (results[0].getArrayOfWritePointers(), 2, from, (int)rate - from);
+    juce::AudioBuffer<float> b (results[1].getArrayOfWritePointers(), 2, from, (int)rate - from);
     EXPECT_LE (maxAbsDifference (a, b, 0, 0), Tolerance::floatRounding);
     EXPECT_LE (maxAbsDifference (a, b, 1, 1), Tolerance::floatRounding);
 }
@@ -248,9 +248,9 @@ TEST (EngineResponse, theInputFiltersKeepRunningWhileBypassed)
 // samples beyond what the tone itself takes at the loudest level it reaches.
 TEST (EngineResponse, everyFloatParameterSweepsWithoutZipperSteps)
 {
-    const char* floats[] { ids::inGainDb, ids::outGainDb, ids::clampCeilDb, ids::releaseMs, ids::inputHpf, ids::inputLpf };
+    const char* floats[]{ids::inGainDb, ids::outGainDb, ids::clampCeilDb, ids::releaseMs, ids::inputHpf, ids::inputLpf};
     constexpr double frequency = 200.0;
-    const auto length = (int) rate;
+    const auto length = (int)rate;
 
     for (const auto* id : floats)
     {
@@ -263,7 +263,7 @@ TEST (EngineResponse, everyFloatParameterSweepsWithoutZipperSteps)
         juce::MidiBuffer midi;
         for (int start = 0, b = 0; start < length; start += blockSize, ++b)
         {
-            parameter->setValueNotifyingHost ((float) b * blockSize / (float) length);
+            parameter->setValueNotifyingHost ((float)b * blockSize / (float)length);
             juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
                                             std::min (blockSize, length - start));
             processor->processBlock (block, midi);

@@ -8,36 +8,36 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-    constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
 
-    // Every stage on whose output does not depend on a random seed (Trafo's wander does).
-    void switchOnDeterministicStages (QuarnAudioProcessor& p, float mode)
-    {
-        for (auto* id : { ids::warm, ids::clara, ids::tube, ids::grit, ids::fx })
-            TestSupport::setParameter (p, id, 1.0f);
+// Every stage on whose output does not depend on a random seed (Trafo's wander does).
+void switchOnDeterministicStages (QuarnAudioProcessor& p, float mode)
+{
+    for (auto* id : {ids::warm, ids::clara, ids::tube, ids::grit, ids::fx})
+        TestSupport::setParameter (p, id, 1.0f);
 
-        TestSupport::setParameter (p, ids::mode, mode);
-        TestSupport::setParameter (p, ids::inputHpf, 120.0f);
-        TestSupport::setParameter (p, ids::inputLpf, 3000.0f);
-        TestSupport::setParameter (p, ids::inGainDb, 6.0f);
-    }
+    TestSupport::setParameter (p, ids::mode, mode);
+    TestSupport::setParameter (p, ids::inputHpf, 120.0f);
+    TestSupport::setParameter (p, ids::inputLpf, 3000.0f);
+    TestSupport::setParameter (p, ids::inGainDb, 6.0f);
 }
+} // namespace
 
 // A burst of NaN or infinity must not reach the output, and what follows it must sound as if the
 // burst had been silence, from the very next sample on.
 TEST (NonFiniteInput, aBurstIsHeardAsSilenceAndNormalOutputResumesAtOnce)
 {
-    const std::tuple<double, float, int, int> cases[] {
+    const std::tuple<double, float, int, int> cases[]{
         // sample rate, bad value, burst start, burst length
-        { 8000.0, notANumber, 100, 1 },    { 11025.0, infinity, 37, 5 },    { 22050.0, -infinity, 600, 64 },
-        { 44100.0, notANumber, 511, 2 },   { 48000.0, infinity, 0, 1 },     { 96000.0, notANumber, 1000, 300 },
-        { 192000.0, -infinity, 2047, 1 },
+        {8000.0, notANumber, 100, 1},   {11025.0, infinity, 37, 5}, {22050.0, -infinity, 600, 64},
+        {44100.0, notANumber, 511, 2},  {48000.0, infinity, 0, 1},  {96000.0, notANumber, 1000, 300},
+        {192000.0, -infinity, 2047, 1},
     };
 
     for (const auto& [rate, bad, start, length] : cases)
     {
-        for (int channels : { 1, 2 })
+        for (int channels : {1, 2})
         {
             auto clean = TestSupport::noise (channels, 4096, 0.5f, 9);
             for (int c = 0; c < channels; ++c)
@@ -50,9 +50,9 @@ TEST (NonFiniteInput, aBurstIsHeardAsSilenceAndNormalOutputResumesAtOnce)
 
             auto reference = TestSupport::makePrepared (rate, 512, channels);
             auto processor = TestSupport::makePrepared (rate, 512, channels);
-            for (auto* p : { reference.get(), processor.get() })
+            for (auto* p : {reference.get(), processor.get()})
             {
-                switchOnDeterministicStages (*p, (float) (channels - 1));
+                switchOnDeterministicStages (*p, (float)(channels - 1));
                 p->prepareToPlay (rate, 512);
             }
 
@@ -73,7 +73,7 @@ TEST (NonFiniteInput, aBypassedOrCrossfadingBlockPassesNoNonFiniteSample)
     auto processor = TestSupport::makePrepared (48000.0, 512);
     juce::MidiBuffer midi;
 
-    for (float bypass : { 1.0f, 1.0f, 0.0f })
+    for (float bypass : {1.0f, 1.0f, 0.0f})
     {
         TestSupport::setParameter (*processor, ids::bypassOn, bypass);
         auto audio = TestSupport::noise (2, 512, 0.5f);
@@ -109,16 +109,17 @@ TEST (NonFiniteInput, anOverflowingChainIsClearedAndRecovers)
 // Every fixed design must stay stable at every sample rate the host may choose.
 TEST (NonFiniteInput, everyStageOnStaysFiniteAtEverySampleRate)
 {
-    for (double rate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    for (double rate :
+         {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
     {
-        for (float mode : { 0.0f, 1.0f })
+        for (float mode : {0.0f, 1.0f})
         {
             auto processor = TestSupport::makePrepared (rate, 512);
             switchOnDeterministicStages (*processor, mode);
             TestSupport::setParameter (*processor, ids::trafo, 1.0f);
             processor->prepareToPlay (rate, 512);
 
-            auto audio = TestSupport::noise (2, (int) rate / 2, 1.0f);
+            auto audio = TestSupport::noise (2, (int)rate / 2, 1.0f);
             TestSupport::processInBlocks (*processor, audio, 512);
 
             EXPECT_TRUE (TestSupport::allFinite (audio)) << rate << " Hz, mode " << mode;

@@ -11,20 +11,20 @@ using TestSupport::setParameter;
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int bypassSamples = 960;  // 20 ms at 48 kHz
-    constexpr int declickSamples = 720; // 15 ms at 48 kHz
+constexpr double rate = 48000.0;
+constexpr int bypassSamples = 960;  // 20 ms at 48 kHz
+constexpr int declickSamples = 720; // 15 ms at 48 kHz
 
-    void process (QuarnAudioProcessor& processor, juce::AudioBuffer<float>& audio)
-    {
-        juce::MidiBuffer midi;
-        processor.processBlock (audio, midi);
-    }
+void process (QuarnAudioProcessor& processor, juce::AudioBuffer<float>& audio)
+{
+    juce::MidiBuffer midi;
+    processor.processBlock (audio, midi);
 }
+} // namespace
 
 TEST (ProcessBlock, defaultSettingsPassMinusSixDbfsBitForBitWithoutGainReduction)
 {
-    for (int channels : { 1, 2 })
+    for (int channels : {1, 2})
     {
         auto processor = makePrepared (rate, 512, channels);
         const auto input = TestSupport::sine (channels, 4096, rate, TransferCurves::dbToGain (-6.0f));
@@ -33,7 +33,8 @@ TEST (ProcessBlock, defaultSettingsPassMinusSixDbfsBitForBitWithoutGainReduction
 
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i)) << channels << " channels, " << c << ", " << i;
+                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i))
+                    << channels << " channels, " << c << ", " << i;
 
         for (size_t c = 0; c < 2; ++c)
         {
@@ -61,7 +62,7 @@ TEST (ProcessBlock, bypassCrossfadesLinearlyToTheDryInputOverTwentyMilliseconds)
         for (int i = 0; i < 2048; ++i)
         {
             const auto x = dry.getSample (c, i);
-            const auto mix = std::max (0.0f, 1.0f - (float) (i + 1) / bypassSamples);
+            const auto mix = std::max (0.0f, 1.0f - (float)(i + 1) / bypassSamples);
             ASSERT_NEAR (output.getSample (c, i), x + mix * (x * gain - x), 1.0e-6f) << c << ", " << i;
         }
 
@@ -97,10 +98,10 @@ TEST (ProcessBlock, fullyBypassedLeavesTheBufferUntouchedAndMetersTheInput)
 
     for (size_t c = 0; c < 2; ++c)
     {
-        EXPECT_FLOAT_EQ (processor.getEditorExchange().outputPeakDb[c].load(), juce::Decibels::gainToDecibels (input.getMagnitude ((int) c, 0, 512)));
+        EXPECT_FLOAT_EQ (processor.getEditorExchange().outputPeakDb[c].load(),
+                         juce::Decibels::gainToDecibels (input.getMagnitude ((int)c, 0, 512)));
         EXPECT_EQ (processor.getEditorExchange().gainReductionDb[c].load(), 0.0f);
     }
-
 }
 
 TEST (ProcessBlock, aBlockLongerThanTheRampsJumpsTheBypassMix)
@@ -119,7 +120,7 @@ TEST (ProcessBlock, aBlockLongerThanTheRampsJumpsTheBypassMix)
     output = dry;
     process (*processor, output);
 
-    for (int i : { 0, 1, 100, 32767, 32768, 39999 })
+    for (int i : {0, 1, 100, 32767, 32768, 39999})
         EXPECT_EQ (output.getSample (1, i), dry.getSample (1, i) * gain) << i;
 }
 
@@ -128,7 +129,7 @@ TEST (ProcessBlock, aStateReloadFadesFromTheLastOutputOverFifteenMilliseconds)
     auto processor = makePrepared (rate, 1024, 2);
     auto first = TestSupport::sine (2, 1000, rate, 0.3f, 440.0);
     process (*processor, first);
-    const float hold[2] { first.getSample (0, 999), first.getSample (1, 999) };
+    const float hold[2]{first.getSample (0, 999), first.getSample (1, 999)};
 
     // Re-applying the live settings to the active slot replaces the parameter state.
     juce::MemoryBlock live;
@@ -145,8 +146,9 @@ TEST (ProcessBlock, aStateReloadFadesFromTheLastOutputOverFifteenMilliseconds)
 
         for (int i = 0; i < 1024; ++i)
         {
-            const auto fade = std::min (1.0f, (float) (i + 1) / declickSamples);
-            ASSERT_NEAR (output.getSample (c, i), hold[c] + fade * (input.getSample (c, i) - hold[c]), 1.0e-5f) << c << ", " << i;
+            const auto fade = std::min (1.0f, (float)(i + 1) / declickSamples);
+            ASSERT_NEAR (output.getSample (c, i), hold[c] + fade * (input.getSample (c, i) - hold[c]), 1.0e-5f)
+                << c << ", " << i;
         }
 
         EXPECT_EQ (output.getSample (c, 800), input.getSample (c, 800));
@@ -162,7 +164,7 @@ TEST (ProcessBlock, theHostBlockSizeDoesNotChangeTheAudio)
     const auto input = TestSupport::noise (2, 48000, 0.25f, 3);
     juce::AudioBuffer<float> reference;
 
-    for (int blockSize : { 512, 1, 64, 40000 })
+    for (int blockSize : {512, 1, 64, 40000})
     {
         auto processor = makePrepared (rate, 512);
         setParameter (*processor, ids::inGainDb, 3.0f);
@@ -194,7 +196,7 @@ TEST (ProcessBlock, monoAndStereoWithEqualChannelsGiveEqualResultsAndMeters)
     auto mono = makePrepared (rate, 512, 1);
     auto stereo = makePrepared (rate, 512, 2);
 
-    for (auto* p : { mono.get(), stereo.get() })
+    for (auto* p : {mono.get(), stereo.get()})
     {
         setParameter (*p, ids::inGainDb, 4.0f);
         setParameter (*p, ids::inputHpf, 150.0f);
@@ -213,9 +215,12 @@ TEST (ProcessBlock, monoAndStereoWithEqualChannelsGiveEqualResultsAndMeters)
 
     for (size_t c = 0; c < 2; ++c)
     {
-        EXPECT_EQ (mono->getEditorExchange().outputPeakDb[c].load(), stereo->getEditorExchange().outputPeakDb[0].load());
-        EXPECT_EQ (mono->getEditorExchange().gainReductionDb[c].load(), stereo->getEditorExchange().gainReductionDb[0].load());
-        EXPECT_EQ (stereo->getEditorExchange().outputPeakDb[c].load(), stereo->getEditorExchange().outputPeakDb[0].load());
+        EXPECT_EQ (mono->getEditorExchange().outputPeakDb[c].load(),
+                   stereo->getEditorExchange().outputPeakDb[0].load());
+        EXPECT_EQ (mono->getEditorExchange().gainReductionDb[c].load(),
+                   stereo->getEditorExchange().gainReductionDb[0].load());
+        EXPECT_EQ (stereo->getEditorExchange().outputPeakDb[c].load(),
+                   stereo->getEditorExchange().outputPeakDb[0].load());
     }
 }
 
@@ -225,7 +230,7 @@ TEST (ProcessBlock, aStageSwitchedOnFromSilenceStartsAsCleanAsInAFreshInstance)
     const auto tune = TestSupport::sine (2, 4800, rate, 0.3f, 220.0);
     juce::AudioBuffer<float> silence (2, 64);
 
-    for (const auto* id : { ids::warm, ids::clara, ids::grit, ids::fx })
+    for (const auto* id : {ids::warm, ids::clara, ids::grit, ids::fx})
     {
         // One instance ran the stage on music, then faded it out; the other never ran it.
         auto used = makePrepared (rate, 64);
@@ -239,7 +244,7 @@ TEST (ProcessBlock, aStageSwitchedOnFromSilenceStartsAsCleanAsInAFreshInstance)
 
         juce::AudioBuffer<float> results[2];
         int index = 0;
-        for (auto* p : { used.get(), fresh.get() })
+        for (auto* p : {used.get(), fresh.get()})
         {
             silence.clear();
             process (*p, silence);

@@ -13,37 +13,37 @@
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int length = 4096;
-    constexpr float modern = 0.0f, vintage = 1.0f;
-    constexpr float sameVoice = 1.0e-6f; // float rounding of the same arithmetic
+constexpr double rate = 48000.0;
+constexpr int length = 4096;
+constexpr float modern = 0.0f, vintage = 1.0f;
+constexpr float sameVoice = 1.0e-6f; // float rounding of the same arithmetic
 
-    using DspCoefficients = juce::dsp::IIR::Coefficients<float>;
+using DspCoefficients = juce::dsp::IIR::Coefficients<float>;
 
-    // Runs a reference filter chain over one channel of a copy of the input.
-    template <typename Voice>
-    std::vector<float> referenceVoice (const std::vector<float>& input, Voice&& voice)
-    {
-        std::vector<float> out (input.size());
-        for (size_t i = 0; i < input.size(); ++i)
-            out[i] = voice (input[i]);
-        return out;
-    }
-
-    void expectSameSamples (const std::vector<float>& actual, const std::vector<float>& expected, float tolerance)
-    {
-        ASSERT_EQ (actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i)
-            ASSERT_NEAR (actual[i], expected[i], tolerance) << "sample " << i;
-    }
+// Runs a reference filter chain over one channel of a copy of the input.
+template <typename Voice>
+std::vector<float> referenceVoice (const std::vector<float>& input, Voice&& voice)
+{
+    std::vector<float> out (input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        out[i] = voice (input[i]);
+    return out;
 }
+
+void expectSameSamples (const std::vector<float>& actual, const std::vector<float>& expected, float tolerance)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_NEAR (actual[i], expected[i], tolerance) << "sample " << i;
+}
+} // namespace
 
 TEST (ToneStages, warmAtFullAmountIsTheRumbleHighPassInModernAndTheShelfBellLowPassChainInVintage)
 {
-    for (auto mode : { modern, vintage })
+    for (auto mode : {modern, vintage})
     {
         WarmStage warm;
-        warm.prepare ({ (double) rate, 2, 0 });
+        warm.prepare ({(double)rate, 2, 0});
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.5f);
         const auto input = chunk.channels;
@@ -58,11 +58,15 @@ TEST (ToneStages, warmAtFullAmountIsTheRumbleHighPassInModernAndTheShelfBellLowP
             lowPass.setCoefficients (juce::IIRCoefficients::makeLowPass (rate, 8000.0, 0.707));
             highPass.setCoefficients (juce::IIRCoefficients::makeHighPass (rate, 45.0, 2.0));
 
-            const auto expected = referenceVoice (input[c], [&] (float x) {
-                if (mode > 0.5f)
-                    return lowPass.processSingleSampleRaw (bell.processSingleSampleRaw (shelf.processSingleSampleRaw (x)));
-                return highPass.processSingleSampleRaw (x);
-            });
+            const auto expected =
+                referenceVoice (input[c],
+                                [&] (float x)
+                                {
+                                    if (mode > 0.5f)
+                                        return lowPass.processSingleSampleRaw (
+                                            bell.processSingleSampleRaw (shelf.processSingleSampleRaw (x)));
+                                    return highPass.processSingleSampleRaw (x);
+                                });
             expectSameSamples (chunk.channels[c], expected, sameVoice);
         }
     }
@@ -70,10 +74,10 @@ TEST (ToneStages, warmAtFullAmountIsTheRumbleHighPassInModernAndTheShelfBellLowP
 
 TEST (ToneStages, claraAtFullAmountIsExactlyItsBellOfTheVoice)
 {
-    for (auto mode : { modern, vintage })
+    for (auto mode : {modern, vintage})
     {
         ClaraStage clara;
-        clara.prepare ({ (double) rate, 2, 0 });
+        clara.prepare ({(double)rate, 2, 0});
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.5f);
         const auto input = chunk.channels;
@@ -82,21 +86,21 @@ TEST (ToneStages, claraAtFullAmountIsExactlyItsBellOfTheVoice)
 
         for (size_t c = 0; c < 2; ++c)
         {
-            juce::dsp::IIR::Filter<float> bell (mode < 0.5f
-                                                    ? DspCoefficients::makePeakFilter (rate, 3000.0f, 0.707f, std::pow (10.0f, 0.15f))
-                                                    : DspCoefficients::makePeakFilter (rate, 2400.0f, 0.9f, std::pow (10.0f, 0.25f)));
-            expectSameSamples (chunk.channels[c], referenceVoice (input[c], [&] (float x) { return bell.processSample (x); }),
-                               sameVoice);
+            juce::dsp::IIR::Filter<float> bell (
+                mode < 0.5f ? DspCoefficients::makePeakFilter (rate, 3000.0f, 0.707f, std::pow (10.0f, 0.15f))
+                            : DspCoefficients::makePeakFilter (rate, 2400.0f, 0.9f, std::pow (10.0f, 0.25f)));
+            expectSameSamples (chunk.channels[c],
+                               referenceVoice (input[c], [&] (float x) { return bell.processSample (x); }), sameVoice);
         }
     }
 }
 
 TEST (ToneStages, fxAtFullAmountIsTheModernBandOrTheNarrowerSaturatedVintageBand)
 {
-    for (auto mode : { modern, vintage })
+    for (auto mode : {modern, vintage})
     {
         FxStage fx;
-        fx.prepare ({ (double) rate, 2, 0 });
+        fx.prepare ({(double)rate, 2, 0});
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.9f);
         const auto input = chunk.channels;
@@ -105,15 +109,20 @@ TEST (ToneStages, fxAtFullAmountIsTheModernBandOrTheNarrowerSaturatedVintageBand
 
         for (size_t c = 0; c < 2; ++c)
         {
-            juce::dsp::IIR::Filter<float> highPass (DspCoefficients::makeHighPass (rate, mode < 0.5f ? 350.0f : 500.0f, 0.707f));
-            juce::dsp::IIR::Filter<float> lowPass (DspCoefficients::makeLowPass (rate, mode < 0.5f ? 3000.0f : 2200.0f, 0.707f));
+            juce::dsp::IIR::Filter<float> highPass (
+                DspCoefficients::makeHighPass (rate, mode < 0.5f ? 350.0f : 500.0f, 0.707f));
+            juce::dsp::IIR::Filter<float> lowPass (
+                DspCoefficients::makeLowPass (rate, mode < 0.5f ? 3000.0f : 2200.0f, 0.707f));
 
-            const auto expected = referenceVoice (input[c], [&] (float x) {
-                const auto band = lowPass.processSample (highPass.processSample (x));
-                if (mode < 0.5f)
-                    return band;
-                return band + (TransferCurves::rationalTanh (1.8f * band) / 1.8f - band) * 0.35f;
-            });
+            const auto expected =
+                referenceVoice (input[c],
+                                [&] (float x)
+                                {
+                                    const auto band = lowPass.processSample (highPass.processSample (x));
+                                    if (mode < 0.5f)
+                                        return band;
+                                    return band + (TransferCurves::rationalTanh (1.8f * band) / 1.8f - band) * 0.35f;
+                                });
             expectSameSamples (chunk.channels[c], expected, sameVoice);
         }
     }
@@ -121,10 +130,10 @@ TEST (ToneStages, fxAtFullAmountIsTheModernBandOrTheNarrowerSaturatedVintageBand
 
 TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheVoice)
 {
-    for (auto mode : { modern, vintage })
+    for (auto mode : {modern, vintage})
     {
         TrafoStage trafo;
-        trafo.prepare ({ (double) rate, 2, length });
+        trafo.prepare ({(double)rate, 2, length});
         StageTestChunk chunk (2, length, mode);
         chunk.fillNoise (0.9f);
         const auto input = chunk.channels;
@@ -134,9 +143,9 @@ TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheV
 
         juce::dsp::Oscillator<float> lfoA ([] (float x) { return std::sin (x); });
         juce::dsp::Oscillator<float> lfoB ([] (float x) { return std::sin (x); });
-        for (auto [lfo, hz] : { std::pair { &lfoA, 0.25f }, std::pair { &lfoB, 0.15f } })
+        for (auto [lfo, hz] : {std::pair{&lfoA, 0.25f}, std::pair{&lfoB, 0.15f}})
         {
-            lfo->prepare ({ rate, (juce::uint32) length, 1 });
+            lfo->prepare ({rate, (juce::uint32)length, 1});
             lfo->setFrequency (hz);
         }
 
@@ -144,7 +153,7 @@ TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheV
         for (auto& filter : shelf)
             filter.coefficients = DspCoefficients::makeLowShelf (rate, 75.0f, 1.0f, std::pow (10.0f, 0.075f));
 
-        for (size_t i = 0; i < (size_t) length; ++i)
+        for (size_t i = 0; i < (size_t)length; ++i)
         {
             const auto a = lfoA.processSample (0.0f);
             const auto b = lfoB.processSample (0.0f);
@@ -175,7 +184,7 @@ TEST (ToneStages, trafoAtFullAmountIsTheShelfIntoTheLfoModulatedSaturationOfTheV
 TEST (ToneStages, trafoKeepsRunningForItsTailInWholeChunksAfterItsRampReachesZero)
 {
     TrafoStage trafo;
-    trafo.prepare ({ (double) rate, 2, 512 });
+    trafo.prepare ({(double)rate, 2, 512});
     const std::vector<float> on (512, 1.0f), off (512, 0.0f);
 
     ASSERT_TRUE (trafo.beginChunk (on.data(), 512, false));
@@ -195,10 +204,10 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
     ClaraStage clara;
     FxStage fx;
     TubeStage tube;
-    warm.prepare ({ (double) rate, 2, 0 });
-    clara.prepare ({ (double) rate, 2, 0 });
-    fx.prepare ({ (double) rate, 2, 0 });
-    tube.prepare ({ (double) rate, 2, 0 });
+    warm.prepare ({(double)rate, 2, 0});
+    clara.prepare ({(double)rate, 2, 0});
+    fx.prepare ({(double)rate, 2, 0});
+    tube.prepare ({(double)rate, 2, 0});
     tube.beginChunk();
 
     StageTestChunk chunk (2, 256, vintage);
@@ -220,7 +229,7 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
 TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
 {
     TubeStage tube;
-    tube.prepare ({ (double) rate, 2, 0 });
+    tube.prepare ({(double)rate, 2, 0});
     tube.beginChunk();
     const auto makeup = std::pow (10.0f, 0.015f);
     const auto modernFull = [&] (float x) { return x + 0.8f * (std::tanh (0.6f * x) / 0.6f * makeup - x); };
@@ -234,13 +243,13 @@ TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
     };
 
     // Modern window -18..-6 dB, Vintage window -21..-9 dB.
-    const Case cases[] { { -30.0f, modern, false }, { -19.0f, modern, false }, { -19.0f, vintage, true },
-                         { -22.0f, vintage, false }, { -12.0f, modern, true }, { 0.0f, modern, true },
-                         { 0.0f, vintage, true }, { -6.0f, modern, true } };
+    const Case cases[]{{-30.0f, modern, false},  {-19.0f, modern, false}, {-19.0f, vintage, true},
+                       {-22.0f, vintage, false}, {-12.0f, modern, true},  {0.0f, modern, true},
+                       {0.0f, vintage, true},    {-6.0f, modern, true}};
 
     for (const auto& c : cases)
     {
-        for (auto sign : { 1.0f, -1.0f })
+        for (auto sign : {1.0f, -1.0f})
         {
             const auto x = sign * TransferCurves::dbToGain (c.levelDb);
             const auto y = tube.tubeShaper (x, 1.0f, c.mode, c.mode < 0.5f);
@@ -248,7 +257,7 @@ TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
         }
     }
 
-    for (auto x : { 1.0f, -1.0f, 0.6f })
+    for (auto x : {1.0f, -1.0f, 0.6f})
     {
         EXPECT_NEAR (tube.tubeShaper (x, 1.0f, modern, true), modernFull (x), sameVoice);
         EXPECT_NEAR (tube.tubeShaper (x, 1.0f, vintage, false), vintageFull (x), sameVoice);
@@ -263,18 +272,18 @@ TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
 
 TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
 {
-    for (auto sampleRate : { 8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    for (auto sampleRate : {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0})
     {
         WarmStage warm;
         ClaraStage clara;
         FxStage fx;
         TrafoStage trafo;
-        warm.prepare ({ (double) sampleRate, 2, 0 });
-        clara.prepare ({ (double) sampleRate, 2, 0 });
-        fx.prepare ({ (double) sampleRate, 2, 0 });
-        trafo.prepare ({ (double) sampleRate, 2, 8192 });
+        warm.prepare ({(double)sampleRate, 2, 0});
+        clara.prepare ({(double)sampleRate, 2, 0});
+        fx.prepare ({(double)sampleRate, 2, 0});
+        trafo.prepare ({(double)sampleRate, 2, 8192});
 
-        for (auto mode : { modern, vintage })
+        for (auto mode : {modern, vintage})
         {
             StageTestChunk chunk (2, 8192, mode);
             chunk.fillNoise (1.0f);
@@ -299,7 +308,7 @@ TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
 
     for (int i = -2000000; i <= 2000000; ++i)
     {
-        const auto x = (float) i * 1.0e-5f; // -20 .. 20
+        const auto x = (float)i * 1.0e-5f; // -20 .. 20
         const auto expected = std::tanh (x);
         const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
         worstUlps = std::max (worstUlps, std::abs (fastTanh (x) - expected) / ulp);
@@ -313,20 +322,16 @@ TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
 
 TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
 {
-    const std::tuple<float, float, float, float> cases[] {
+    const std::tuple<float, float, float, float> cases[]{
         // sample rate, requested cutoff, high-pass result, low-pass result
-        { 44100.0f, 20000.0f, 20000.0f, 20000.0f },
-        { 8000.0f, 20000.0f, 3920.0f, 3920.0f },
-        { 48000.0f, 2.0f, 10.0f, 10.0f },
-        { 16.0f, 1000.0f, 7.84f, 7.84f },
-        { 16.0f, 0.5f, 7.84f, 7.84f },
-        { 1.0f, 5.0f, 1.0f, 1.0f },
+        {44100.0f, 20000.0f, 20000.0f, 20000.0f}, {8000.0f, 20000.0f, 3920.0f, 3920.0f}, {48000.0f, 2.0f, 10.0f, 10.0f},
+        {16.0f, 1000.0f, 7.84f, 7.84f},           {16.0f, 0.5f, 7.84f, 7.84f},           {1.0f, 5.0f, 1.0f, 1.0f},
     };
 
     for (const auto& [rate, cutoff, hpf, lpf] : cases)
     {
         InputFilterStage filters;
-        filters.prepare ({ (double) rate, 2, 0 });
+        filters.prepare ({(double)rate, 2, 0});
         EXPECT_FLOAT_EQ (filters.clampHpfCutoff (cutoff), hpf) << rate << " Hz, " << cutoff;
         EXPECT_FLOAT_EQ (filters.clampLpfCutoff (cutoff), lpf) << rate << " Hz, " << cutoff;
     }

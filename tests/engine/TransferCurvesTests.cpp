@@ -7,16 +7,16 @@ using namespace TransferCurves;
 
 namespace
 {
-    constexpr float exact = 1.0e-6f;
+constexpr float exact = 1.0e-6f;
 }
 
 TEST (TransferCurves, loadTimeGainFactorsSitJustUnderFullScale)
 {
-    const std::tuple<const char*, float, float> cases[] {
-        { "clipCeilingFactor", clipCeilingFactor, 0.999885f },
-        { "limitThresholdFactor", limitThresholdFactor, 0.994260f },
-        { "safeLimitThreshold", safeLimitThreshold, 0.998849f },
-        { "safeLimitCeiling", safeLimitCeiling, 0.999655f },
+    const std::tuple<const char*, float, float> cases[]{
+        {"clipCeilingFactor", clipCeilingFactor, 0.999885f},
+        {"limitThresholdFactor", limitThresholdFactor, 0.994260f},
+        {"safeLimitThreshold", safeLimitThreshold, 0.998849f},
+        {"safeLimitCeiling", safeLimitCeiling, 0.999655f},
     };
 
     for (const auto& [name, value, expected] : cases)
@@ -28,7 +28,7 @@ TEST (TransferCurves, loadTimeGainFactorsSitJustUnderFullScale)
 
 TEST (TransferCurves, rationalTanhSaturatesAtThreeAndIsOdd)
 {
-    const std::pair<float, float> cases[] { { 3.0f, 1.0f }, { 100.0f, 1.0f }, { -5.0f, -1.0f }, { 0.0f, 0.0f } };
+    const std::pair<float, float> cases[]{{3.0f, 1.0f}, {100.0f, 1.0f}, {-5.0f, -1.0f}, {0.0f, 0.0f}};
     for (const auto& [x, y] : cases)
         EXPECT_FLOAT_EQ (rationalTanh (x), y) << x;
 
@@ -66,7 +66,7 @@ TEST (TransferCurves, clipToCeilingPicksHardOrSoftByShape)
     EXPECT_EQ (clipToCeiling (1.5f, 1.0f, 0), 1.0f);
     EXPECT_EQ (clipToCeiling (-1.5f, 1.0f, -3), -1.0f);
 
-    for (float x : { -2.0f, -0.95f, 0.0f, 0.85f, 0.97f, 3.0f })
+    for (float x : {-2.0f, -0.95f, 0.0f, 0.85f, 0.97f, 3.0f})
     {
         EXPECT_EQ (clipToCeiling (x, 0.8f, 7), clipToCeiling (x, 0.8f, 2)) << x;
         EXPECT_EQ (clipToCeiling (x, 0.8f, 1), softClip (x, 0.8f, 0.08f)) << x;
@@ -76,7 +76,7 @@ TEST (TransferCurves, clipToCeilingPicksHardOrSoftByShape)
 
 TEST (TransferCurves, kneeGainReductionFollowsTheSoftKnee)
 {
-    const std::pair<float, float> cases[] { { -10.0f, 0.0f }, { -2.0f, 0.0f }, { 0.0f, -0.25f }, { 2.0f, -1.0f }, { 6.0f, -3.0f } };
+    const std::pair<float, float> cases[]{{-10.0f, 0.0f}, {-2.0f, 0.0f}, {0.0f, -0.25f}, {2.0f, -1.0f}, {6.0f, -3.0f}};
     for (const auto& [v, expected] : cases)
         EXPECT_NEAR (kneeGainReductionDb (-20.0f + v, -20.0f, 2.0f, 4.0f), expected, exact) << v;
 }
@@ -118,7 +118,7 @@ TEST (TransferCurves, gritShapesKeepZeroAndTheCeiling)
     EXPECT_EQ (preShaped.preShape (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (preShaped.preShape (0.7f), 0.7f);
 
-    for (const auto* curves : { &modern, &vintage })
+    for (const auto* curves : {&modern, &vintage})
     {
         EXPECT_NEAR (curves->asymSaturation (0.0f), 0.0f, exact);
         EXPECT_EQ (curves->topSaturation (0.1f), 0.1f); // far under the ceiling

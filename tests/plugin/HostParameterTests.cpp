@@ -4,20 +4,20 @@
 
 namespace
 {
-    // The bundle folder around the built module: Quarn.vst3/Contents/x86_64-linux/Quarn.so
-    juce::File builtBundle()
-    {
-        return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-    }
-
-    std::unique_ptr<TestHost::Plugin> loadQuarn (double rate = 48000.0, int block = 512)
-    {
-        juce::String error;
-        auto plugin = TestHost::Plugin::load (builtBundle(), rate, block, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
+// The bundle folder around the built module: Quarn.vst3/Contents/x86_64-linux/Quarn.so
+juce::File builtBundle()
+{
+    return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
+
+std::unique_ptr<TestHost::Plugin> loadQuarn (double rate = 48000.0, int block = 512)
+{
+    juce::String error;
+    auto plugin = TestHost::Plugin::load (builtBundle(), rate, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+} // namespace
 
 TEST (HostedBundle, describesOneDynamicsEffectFromHalvex)
 {
@@ -34,24 +34,32 @@ TEST (HostedBundle, describesOneDynamicsEffectFromHalvex)
 
 TEST (HostedBundle, showsTheSixteenParametersInOrderThenTheWrappersBypass)
 {
-    struct Expected { const char* id; const char* name; const char* group; const char* minText; const char* maxText; const char* defaultText; };
-    const Expected expected[] {
-        { "inGainDb", "Input", "General", "-30.00", "30.00", "0.00" },
-        { "outGainDb", "Output", "General", "-30.00", "30.00", "0.00" },
-        { "bypassOn", "Bypass", "General", "Off", "On", "Off" },
-        { "clampCeilDb", "Clamp", "Main Limiter", "-30.00", "0.00", "0.00" },
-        { "releaseMs", "Release", "Main Limiter", "1.0000000", "2000.0000000", "150.0000000" },
-        { "inputHpf", "HPF", "Advanced", "OFF", "20000", "OFF" },
-        { "inputLpf", "LPF", "Advanced", "10", "OFF", "OFF" },
-        { "safeLimiterMode", "Limiter Mode", "Advanced", "Off", "Aggro", "Safe" },
-        { "clampLinkMode", "Clamp Link", "Advanced", "Stereo", "Dual Mono", "Stereo" },
-        { "warm", "Warm", "Character", "Off", "On", "Off" },
-        { "clara", "Clara", "Character", "Off", "On", "Off" },
-        { "mode", "Mode", "Character", "Modern", "Vintage", "Modern" },
-        { "trafo", "Trafo", "Character", "Off", "On", "Off" },
-        { "tube", "Tube", "Character", "Off", "On", "Off" },
-        { "grit", "Grit", "Character", "Off", "On", "Off" },
-        { "fx", "FX", "Character", "Off", "On", "Off" },
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        const char* group;
+        const char* minText;
+        const char* maxText;
+        const char* defaultText;
+    };
+    const Expected expected[]{
+        {"inGainDb", "Input", "General", "-30.00", "30.00", "0.00"},
+        {"outGainDb", "Output", "General", "-30.00", "30.00", "0.00"},
+        {"bypassOn", "Bypass", "General", "Off", "On", "Off"},
+        {"clampCeilDb", "Clamp", "Main Limiter", "-30.00", "0.00", "0.00"},
+        {"releaseMs", "Release", "Main Limiter", "1.0000000", "2000.0000000", "150.0000000"},
+        {"inputHpf", "HPF", "Advanced", "OFF", "20000", "OFF"},
+        {"inputLpf", "LPF", "Advanced", "10", "OFF", "OFF"},
+        {"safeLimiterMode", "Limiter Mode", "Advanced", "Off", "Aggro", "Safe"},
+        {"clampLinkMode", "Clamp Link", "Advanced", "Stereo", "Dual Mono", "Stereo"},
+        {"warm", "Warm", "Character", "Off", "On", "Off"},
+        {"clara", "Clara", "Character", "Off", "On", "Off"},
+        {"mode", "Mode", "Character", "Modern", "Vintage", "Modern"},
+        {"trafo", "Trafo", "Character", "Off", "On", "Off"},
+        {"tube", "Tube", "Character", "Off", "On", "Off"},
+        {"grit", "Grit", "Character", "Off", "On", "Off"},
+        {"fx", "FX", "Character", "Off", "On", "Off"},
     };
 
     auto plugin = loadQuarn();
@@ -81,13 +89,14 @@ TEST (HostedBundle, acceptsMonoToMonoAndStereoToStereoOnly)
     auto plugin = loadQuarn();
     ASSERT_NE (plugin, nullptr);
     using Set = juce::AudioChannelSet;
-    const Set sets[] { Set::mono(), Set::stereo() };
+    const Set sets[]{Set::mono(), Set::stereo()};
 
     for (const auto& in : sets)
         for (const auto& out : sets)
         {
             const auto expected = in == out;
-            EXPECT_EQ (plugin->supportsLayout (in, out), expected) << in.getDescription() << " -> " << out.getDescription();
+            EXPECT_EQ (plugin->supportsLayout (in, out), expected)
+                << in.getDescription() << " -> " << out.getDescription();
         }
 }
 
@@ -96,9 +105,9 @@ TEST (HostedBundle, typedParameterTextsReachThePlugInThroughTheHost)
     auto plugin = loadQuarn();
     ASSERT_NE (plugin, nullptr);
 
-    const std::pair<const char*, const char*> cases[] {
-        { "inputHpf", "10" }, { "inputHpf", "20000" }, { "inputLpf", "10" }, { "inputLpf", "20000" },
-        { "inputLpf", "OFF" }, { "inGainDb", "-6.50" }, { "safeLimiterMode", "Aggro" }, { "clampLinkMode", "Dual Mono" },
+    const std::pair<const char*, const char*> cases[]{
+        {"inputHpf", "10"},  {"inputHpf", "20000"}, {"inputLpf", "10"},           {"inputLpf", "20000"},
+        {"inputLpf", "OFF"}, {"inGainDb", "-6.50"}, {"safeLimiterMode", "Aggro"}, {"clampLinkMode", "Dual Mono"},
     };
     for (auto [id, text] : cases)
     {
@@ -127,8 +136,8 @@ TEST (HostedBundle, stateSavedByOneInstanceRestoresIntoAnother)
 
 TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
 {
-    for (int channels : { 1, 2 })
-        for (int block : { 1, 64, 4096 })
+    for (int channels : {1, 2})
+        for (int block : {1, 64, 4096})
         {
             SCOPED_TRACE (juce::String (channels) + " channels, block " + juce::String (block));
             auto plugin = loadQuarn (44100.0, block);
@@ -138,7 +147,7 @@ TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
             juce::AudioBuffer<float> audio (channels, 10000);
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < audio.getNumSamples(); ++i)
-                    audio.setSample (c, i, 0.5f * std::sin ((float) i * 0.05f));
+                    audio.setSample (c, i, 0.5f * std::sin ((float)i * 0.05f));
 
             plugin->render (audio, block);
             for (int c = 0; c < channels; ++c)

@@ -6,121 +6,125 @@
 // process comes back with every field, and plays the same audio.
 namespace
 {
-    juce::File builtBundle()
-    {
-        return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-    }
-
-    std::unique_ptr<TestHost::Plugin> loadQuarn()
-    {
-        juce::String error;
-        auto plugin = TestHost::Plugin::load (builtBundle(), 48000.0, 512, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
-
-    juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
-    {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (xml, block);
-        return block;
-    }
-
-    // What JUCE's VST3 hosting saves: the component's chunk inside its own XML wrapper.
-    juce::MemoryBlock hostStateAround (const juce::MemoryBlock& chunk)
-    {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (chunk.toBase64Encoding());
-        return binaryOf (state);
-    }
-
-    std::unique_ptr<juce::XmlElement> chunkXmlIn (const juce::MemoryBlock& hostState)
-    {
-        const auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
-            return {};
-
-        juce::MemoryBlock chunk;
-        chunk.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
-        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    }
-
-    juce::XmlElement paramTree (std::initializer_list<std::pair<const char*, const char*>> values)
-    {
-        juce::XmlElement tree ("QuarnParams");
-        for (const auto& [id, value] : values)
-        {
-            auto* param = tree.createNewChildElement ("PARAM");
-            param->setAttribute ("id", id);
-            param->setAttribute ("value", value);
-        }
-        return tree;
-    }
-
-    juce::String baselineText (float first)
-    {
-        juce::MemoryOutputStream out;
-        for (int i = 0; i < 15; ++i)
-            out.writeFloat (first + 0.01f * (float) i);
-        return out.getMemoryBlock().toBase64Encoding();
-    }
-
-    const juce::String oddNameA { juce::CharPointer_UTF8 ("User/\xc3\x9cn\xc3\xaf & <odd> \"quoted\" 'x' \xe2\x9c\x93") };
-
-    // Two different slots, B active and dirty, odd preset names, the bypass as given, shortcuts off.
-    juce::XmlElement twoSlotChunk (bool bypassOn)
-    {
-        juce::XmlElement root ("QuarnState");
-        root.setAttribute ("isStateA", 0);
-        root.setAttribute ("uiShortcutsEnabled", 0);
-        root.setAttribute ("globalBypassOn", bypassOn ? 1 : 0);
-        root.createNewChildElement ("STATE_A")->addTextElement (
-            binaryOf (paramTree ({ { "inGainDb", "2.5" }, { "warm", "1" }, { "mode", "1" } })).toBase64Encoding());
-        root.createNewChildElement ("STATE_B")->addTextElement (
-            binaryOf (paramTree ({ { "inGainDb", "-3.0" }, { "outGainDb", "-4.0" }, { "tube", "1" }, { "grit", "1" },
-                                   { "clampLinkMode", "1" }, { "safeLimiterMode", "2" }, { "clampCeilDb", "-6.0" } }))
-                .toBase64Encoding());
-        root.setAttribute ("presetAPath", oddNameA);
-        root.setAttribute ("presetBPath", "  spaced  name ");
-        root.setAttribute ("dirtyMaskA", 0);
-        root.setAttribute ("dirtyMaskB", 0x4005);
-        root.createNewChildElement ("BASELINE_A")->addTextElement (baselineText (0.1f));
-        root.createNewChildElement ("BASELINE_B")->addTextElement (baselineText (0.5f));
-        root.setAttribute ("pluginVersion", "1.2.5");
-        return root;
-    }
-
-    struct HostRun
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    HostRun runHost (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { QUARN_HOST_BINARY };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        HostRun run;
-        if (process.start (command))
-        {
-            run.output = process.readAllProcessOutput();
-            process.waitForProcessToFinish (60000);
-            run.exitCode = (int) process.getExitCode();
-        }
-        return run;
-    }
-
-    juce::AudioBuffer<float> testSignal()
-    {
-        juce::AudioBuffer<float> audio (2, 24000);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-                audio.setSample (c, i, 0.8f * std::sin (0.031f * (float) i + (float) c));
-        return audio;
-    }
+juce::File builtBundle()
+{
+    return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
 }
+
+std::unique_ptr<TestHost::Plugin> loadQuarn()
+{
+    juce::String error;
+    auto plugin = TestHost::Plugin::load (builtBundle(), 48000.0, 512, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+
+juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// What JUCE's VST3 hosting saves: the component's chunk inside its own XML wrapper.
+juce::MemoryBlock hostStateAround (const juce::MemoryBlock& chunk)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (chunk.toBase64Encoding());
+    return binaryOf (state);
+}
+
+std::unique_ptr<juce::XmlElement> chunkXmlIn (const juce::MemoryBlock& hostState)
+{
+    const auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
+    if (outer == nullptr || outer->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock chunk;
+    chunk.fromBase64Encoding (outer->getChildByName ("IComponent")->getAllSubText());
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int)chunk.getSize());
+}
+
+juce::XmlElement paramTree (std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    juce::XmlElement tree ("QuarnParams");
+    for (const auto& [id, value] : values)
+    {
+        auto* param = tree.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    return tree;
+}
+
+juce::String baselineText (float first)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < 15; ++i)
+        out.writeFloat (first + 0.01f * (float)i);
+    return out.getMemoryBlock().toBase64Encoding();
+}
+
+const juce::String oddNameA{juce::CharPointer_UTF8 ("User/\xc3\x9cn\xc3\xaf & <odd> \"quoted\" 'x' \xe2\x9c\x93")};
+
+// Two different slots, B active and dirty, odd preset names, the bypass as given, shortcuts off.
+juce::XmlElement twoSlotChunk (bool bypassOn)
+{
+    juce::XmlElement root ("QuarnState");
+    root.setAttribute ("isStateA", 0);
+    root.setAttribute ("uiShortcutsEnabled", 0);
+    root.setAttribute ("globalBypassOn", bypassOn ? 1 : 0);
+    root.createNewChildElement ("STATE_A")->addTextElement (
+        binaryOf (paramTree ({{"inGainDb", "2.5"}, {"warm", "1"}, {"mode", "1"}})).toBase64Encoding());
+    root.createNewChildElement ("STATE_B")->addTextElement (binaryOf (paramTree ({{"inGainDb", "-3.0"},
+                                                                                  {"outGainDb", "-4.0"},
+                                                                                  {"tube", "1"},
+                                                                                  {"grit", "1"},
+                                                                                  {"clampLinkMode", "1"},
+                                                                                  {"safeLimiterMode", "2"},
+                                                                                  {"clampCeilDb", "-6.0"}}))
+                                                                .toBase64Encoding());
+    root.setAttribute ("presetAPath", oddNameA);
+    root.setAttribute ("presetBPath", "  spaced  name ");
+    root.setAttribute ("dirtyMaskA", 0);
+    root.setAttribute ("dirtyMaskB", 0x4005);
+    root.createNewChildElement ("BASELINE_A")->addTextElement (baselineText (0.1f));
+    root.createNewChildElement ("BASELINE_B")->addTextElement (baselineText (0.5f));
+    root.setAttribute ("pluginVersion", "1.2.5");
+    return root;
+}
+
+struct HostRun
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+HostRun runHost (const juce::StringArray& arguments)
+{
+    juce::StringArray command{QUARN_HOST_BINARY};
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    HostRun run;
+    if (process.start (command))
+    {
+        run.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        run.exitCode = (int)process.getExitCode();
+    }
+    return run;
+}
+
+juce::AudioBuffer<float> testSignal()
+{
+    juce::AudioBuffer<float> audio (2, 24000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (c, i, 0.8f * std::sin (0.031f * (float)i + (float)c));
+    return audio;
+}
+} // namespace
 
 TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
 {
@@ -129,14 +133,14 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
     const auto hostState = hostStateAround (binaryOf (chunkXml));
     ASSERT_TRUE (in.getFile().replaceWithData (hostState.getData(), hostState.getSize()));
 
-    const auto run = runHost ({ "save-state", builtBundle().getFullPathName(), out.getFile().getFullPathName(),
-                                "--state", in.getFile().getFullPathName() });
+    const auto run = runHost ({"save-state", builtBundle().getFullPathName(), out.getFile().getFullPathName(),
+                               "--state", in.getFile().getFullPathName()});
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     // What the host sees of the parameters: slot B's settings, the bypass on.
-    for (const auto* line : { "value inGainDb = -3.00", "value outGainDb = -4.00", "value tube = On", "value grit = On",
-                              "value clampLinkMode = Dual Mono", "value safeLimiterMode = Aggro",
-                              "value clampCeilDb = -6.00", "value warm = Off", "value bypassOn = On" })
+    for (const auto* line : {"value inGainDb = -3.00", "value outGainDb = -4.00", "value tube = On", "value grit = On",
+                             "value clampLinkMode = Dual Mono", "value safeLimiterMode = Aggro",
+                             "value clampCeilDb = -6.00", "value warm = Off", "value bypassOn = On"})
         EXPECT_TRUE (run.output.contains (line)) << line << "\n" << run.output;
 
     juce::MemoryBlock saved;
@@ -144,17 +148,18 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
     const auto again = chunkXmlIn (saved);
     ASSERT_NE (again, nullptr);
 
-    for (const auto* attribute : { "isStateA", "uiShortcutsEnabled", "globalBypassOn", "presetAPath", "presetBPath",
-                                   "dirtyMaskA", "dirtyMaskB", "pluginVersion" })
+    for (const auto* attribute : {"isStateA", "uiShortcutsEnabled", "globalBypassOn", "presetAPath", "presetBPath",
+                                  "dirtyMaskA", "dirtyMaskB", "pluginVersion"})
         EXPECT_EQ (again->getStringAttribute (attribute), chunkXml.getStringAttribute (attribute)) << attribute;
 
-    for (const auto* child : { "STATE_A", "BASELINE_A", "BASELINE_B" })
-        EXPECT_EQ (again->getChildByName (child)->getAllSubText(), chunkXml.getChildByName (child)->getAllSubText()) << child;
+    for (const auto* child : {"STATE_A", "BASELINE_A", "BASELINE_B"})
+        EXPECT_EQ (again->getChildByName (child)->getAllSubText(), chunkXml.getChildByName (child)->getAllSubText())
+            << child;
 
     // The active slot's block is saved afresh from the live parameters: the same settings.
     juce::MemoryBlock blockB;
     ASSERT_TRUE (blockB.fromBase64Encoding (again->getChildByName ("STATE_B")->getAllSubText()));
-    const auto treeB = juce::AudioProcessor::getXmlFromBinary (blockB.getData(), (int) blockB.getSize());
+    const auto treeB = juce::AudioProcessor::getXmlFromBinary (blockB.getData(), (int)blockB.getSize());
     ASSERT_NE (treeB, nullptr);
     EXPECT_EQ (treeB->getNumChildElements(), 15) << "every parameter but the bypass";
 
@@ -162,7 +167,7 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
     {
         const auto id = param->getStringAttribute ("id");
         EXPECT_NE (id, "bypassOn");
-        for (const auto& [expectedId, value] : { std::pair { "tube", 1.0 }, { "outGainDb", -4.0 }, { "clampCeilDb", -6.0 } })
+        for (const auto& [expectedId, value] : {std::pair{"tube", 1.0}, {"outGainDb", -4.0}, {"clampCeilDb", -6.0}})
         {
             if (id == expectedId)
             {
@@ -181,8 +186,8 @@ TEST (HostedState, aRestoredInstanceInANewProcessPlaysTheSameAudio)
     auto input = testSignal();
     ASSERT_TRUE (TestHost::writeWavFile (inFile.getFile(), input, 48000.0));
 
-    const auto run = runHost ({ "render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
-                                outFile.getFile().getFullPathName(), "--state", stateFile.getFile().getFullPathName() });
+    const auto run = runHost ({"render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
+                               outFile.getFile().getFullPathName(), "--state", stateFile.getFile().getFullPathName()});
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     juce::AudioBuffer<float> fromOtherProcess;
@@ -201,10 +206,12 @@ TEST (HostedState, aRestoredInstanceInANewProcessPlaysTheSameAudio)
     float largestDifference = 0.0f;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < here.getNumSamples(); ++i)
-            largestDifference = std::max (largestDifference, std::abs (here.getSample (c, i) - fromOtherProcess.getSample (c, i)));
+            largestDifference =
+                std::max (largestDifference, std::abs (here.getSample (c, i) - fromOtherProcess.getSample (c, i)));
 
     EXPECT_LT (largestDifference, 1.0e-6f);
-    EXPECT_GT (std::abs (here.getMagnitude (0, here.getNumSamples()) - input.getMagnitude (0, input.getNumSamples())), 0.01f)
+    EXPECT_GT (std::abs (here.getMagnitude (0, here.getNumSamples()) - input.getMagnitude (0, input.getNumSamples())),
+               0.01f)
         << "slot B's settings change the sound";
 }
 
@@ -212,7 +219,7 @@ TEST (HostedState, anOlderBareTreeChunkRestoresIntoBothSlots)
 {
     auto plugin = loadQuarn();
     ASSERT_NE (plugin, nullptr);
-    plugin->setState (hostStateAround (binaryOf (paramTree ({ { "inGainDb", "-4.5" }, { "fx", "1" }, { "bypassOn", "1" } }))));
+    plugin->setState (hostStateAround (binaryOf (paramTree ({{"inGainDb", "-4.5"}, {"fx", "1"}, {"bypassOn", "1"}}))));
 
     EXPECT_EQ (plugin->findParameter ("inGainDb")->getCurrentValueAsText(), "-4.50");
     EXPECT_EQ (plugin->findParameter ("fx")->getCurrentValueAsText(), "On");
@@ -225,7 +232,8 @@ TEST (HostedState, anOlderBareTreeChunkRestoresIntoBothSlots)
     EXPECT_EQ (again->getStringAttribute ("presetAPath"), "Factory/Default");
     EXPECT_EQ (again->getStringAttribute ("presetBPath"), "Factory/Default");
     EXPECT_EQ (again->getChildByName ("STATE_A")->getAllSubText(), again->getChildByName ("STATE_B")->getAllSubText());
-    EXPECT_EQ (again->getChildByName ("BASELINE_A")->getAllSubText(), again->getChildByName ("BASELINE_B")->getAllSubText());
+    EXPECT_EQ (again->getChildByName ("BASELINE_A")->getAllSubText(),
+               again->getChildByName ("BASELINE_B")->getAllSubText());
 }
 
 TEST (HostedState, aHostileChunkLeavesTheInstanceAsItWas)

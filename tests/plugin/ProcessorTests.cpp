@@ -14,7 +14,7 @@ TEST (Processor, identifiesItselfAsAnAudioEffectWithoutMidiOrPrograms)
 
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (int index : { -1, 0, 1, 99 })
+    for (int index : {-1, 0, 1, 99})
         EXPECT_EQ (processor.getProgramName (index), "");
 
     processor.setCurrentProgram (3);
@@ -28,16 +28,16 @@ TEST (Processor, acceptsOnlyMatchingMonoOrStereoBuses)
     QuarnAudioProcessor processor;
     using Set = juce::AudioChannelSet;
 
-    const std::tuple<Set, Set, bool> cases[] {
-        { Set::mono(), Set::mono(), true },
-        { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::stereo(), false },
-        { Set::stereo(), Set::mono(), false },
-        { Set::stereo(), Set::disabled(), false },
-        { Set::disabled(), Set::disabled(), false },
-        { Set::disabled(), Set::stereo(), false },
-        { Set::create5point1(), Set::create5point1(), false },
-        { Set::createLCR(), Set::createLCR(), false },
+    const std::tuple<Set, Set, bool> cases[]{
+        {Set::mono(), Set::mono(), true},
+        {Set::stereo(), Set::stereo(), true},
+        {Set::mono(), Set::stereo(), false},
+        {Set::stereo(), Set::mono(), false},
+        {Set::stereo(), Set::disabled(), false},
+        {Set::disabled(), Set::disabled(), false},
+        {Set::disabled(), Set::stereo(), false},
+        {Set::create5point1(), Set::create5point1(), false},
+        {Set::createLCR(), Set::createLCR(), false},
     };
 
     for (const auto& [in, out, accepted] : cases)
@@ -66,7 +66,7 @@ TEST (Processor, metersReadSilenceAndNoReductionBeforeTheFirstBlock)
     QuarnAudioProcessor processor;
     for (int c = 0; c < 2; ++c)
     {
-        EXPECT_EQ (processor.getEditorExchange().outputPeakDb[(size_t) c].load(), -100.0f);
-        EXPECT_EQ (processor.getEditorExchange().gainReductionDb[(size_t) c].load(), 0.0f);
+        EXPECT_EQ (processor.getEditorExchange().outputPeakDb[(size_t)c].load(), -100.0f);
+        EXPECT_EQ (processor.getEditorExchange().gainReductionDb[(size_t)c].load(), 0.0f);
     }
 }

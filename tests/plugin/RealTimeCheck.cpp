@@ -16,79 +16,79 @@
 
 namespace
 {
-    constexpr double rates[] { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 8000.0, 384000.0, 12345.678 };
-    constexpr int blockSizes[] { 1, 32, 64, 256, 512, 1024, 4096, 8192 };
-    constexpr int blocksPerSignal = 10;
-    constexpr int maxPrintedFailures = 12;
+constexpr double rates[]{22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 8000.0, 384000.0, 12345.678};
+constexpr int blockSizes[]{1, 32, 64, 256, 512, 1024, 4096, 8192};
+constexpr int blocksPerSignal = 10;
+constexpr int maxPrintedFailures = 12;
 
-    struct Tally
+struct Tally
+{
+    int cells = 0, failures = 0;
+
+    void fail (const juce::String& message)
     {
-        int cells = 0, failures = 0;
-
-        void fail (const juce::String& message)
-        {
-            if (++failures <= maxPrintedFailures)
-                std::cout << "  FAIL [5] " << message << std::endl;
-        }
-    };
-
-    // Moves a few parameters to random values between blocks, as the VST3 wrapper applies a
-    // host's automation: on the audio thread, the new value and then the listeners.
-    void automate (QuarnAudioProcessor& processor, juce::Random& random)
-    {
-        const auto& params = processor.getParameters();
-        for (int i = 0; i < 3; ++i)
-        {
-            auto* p = params[random.nextInt (params.size())];
-            const auto steps = p->getNumSteps();
-            const auto value = p->isDiscrete() && steps > 1 ? (float) random.nextInt (steps) / (float) (steps - 1)
-                                                            : random.nextFloat();
-            p->setValue (value);
-            p->sendValueChangedMessageToListeners (value);
-        }
+        if (++failures <= maxPrintedFailures)
+            std::cout << "  FAIL [5] " << message << std::endl;
     }
+};
 
-    void runCell (QuarnAudioProcessor& processor, const juce::String& setting, int channels, double rate, int block,
-                  bool moveParameters, juce::Random& random, Tally& tally)
+// Moves a few parameters to random values between blocks, as the VST3 wrapper applies a
+// host's automation: on the audio thread, the new value and then the listeners.
+void automate (QuarnAudioProcessor& processor, juce::Random& random)
+{
+    const auto& params = processor.getParameters();
+    for (int i = 0; i < 3; ++i)
     {
-        const auto set = juce::AudioChannelSet::canonicalChannelSet (channels);
-        processor.releaseResources();
-        processor.setBusesLayout ({ { set }, { set } });
-        processor.setRateAndBufferSizeDetails (rate, block);
-        processor.prepareToPlay (rate, block);
+        auto* p = params[random.nextInt (params.size())];
+        const auto steps = p->getNumSteps();
+        const auto value =
+            p->isDiscrete() && steps > 1 ? (float)random.nextInt (steps) / (float)(steps - 1) : random.nextFloat();
+        p->setValue (value);
+        p->sendValueChangedMessageToListeners (value);
+    }
+}
 
-        juce::AudioBuffer<float> buffer (channels, block);
-        juce::MidiBuffer midi;
-        const auto context = setting + ", " + juce::String (channels) + " channel(s), " + juce::String (rate) + " Hz, block "
-                             + juce::String (block) + (moveParameters ? ", parameters moving" : "");
-        ++tally.cells;
+void runCell (QuarnAudioProcessor& processor, const juce::String& setting, int channels, double rate, int block,
+              bool moveParameters, juce::Random& random, Tally& tally)
+{
+    const auto set = juce::AudioChannelSet::canonicalChannelSet (channels);
+    processor.releaseResources();
+    processor.setBusesLayout ({{set}, {set}});
+    processor.setRateAndBufferSizeDetails (rate, block);
+    processor.prepareToPlay (rate, block);
 
-        for (auto signal : Validation::allSignals)
+    juce::AudioBuffer<float> buffer (channels, block);
+    juce::MidiBuffer midi;
+    const auto context = setting + ", " + juce::String (channels) + " channel(s), " + juce::String (rate) +
+                         " Hz, block " + juce::String (block) + (moveParameters ? ", parameters moving" : "");
+    ++tally.cells;
+
+    for (auto signal : Validation::allSignals)
+    {
+        for (int b = 0; b < blocksPerSignal; ++b)
         {
-            for (int b = 0; b < blocksPerSignal; ++b)
+            Validation::fill (buffer, block, signal, rate, (juce::int64)b * block, random);
+
+            std::size_t allocations = 0;
             {
-                Validation::fill (buffer, block, signal, rate, (juce::int64) b * block, random);
-
-                std::size_t allocations = 0;
-                {
-                    ScopedAllocationCount count;
-                    if (moveParameters)
-                        automate (processor, random);
-                    processor.processBlock (buffer, midi);
-                    allocations = count.count();
-                }
-
-                if (allocations > 0)
-                    return tally.fail (juce::String ((int) allocations)
-                                       + " heap allocation(s) or free(s) in automation or processBlock ("
-                                       + Validation::nameOf (signal) + ", " + context + ", block " + juce::String (b) + ")");
-
-                if (const auto bad = Validation::findBadSample (buffer, channels, block))
-                    return tally.fail (*bad + " (" + Validation::nameOf (signal) + ", " + context + ")");
+                ScopedAllocationCount count;
+                if (moveParameters)
+                    automate (processor, random);
+                processor.processBlock (buffer, midi);
+                allocations = count.count();
             }
+
+            if (allocations > 0)
+                return tally.fail (juce::String ((int)allocations) +
+                                   " heap allocation(s) or free(s) in automation or processBlock (" +
+                                   Validation::nameOf (signal) + ", " + context + ", block " + juce::String (b) + ")");
+
+            if (const auto bad = Validation::findBadSample (buffer, channels, block))
+                return tally.fail (*bad + " (" + Validation::nameOf (signal) + ", " + context + ")");
         }
     }
 }
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -96,7 +96,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
 
     const auto seed = argc > 2 && juce::String (argv[1]) == "--seed" ? juce::String (argv[2]).getLargeIntValue()
-                                                                    : juce::Time::currentTimeMillis();
+                                                                     : juce::Time::currentTimeMillis();
     std::cout << "[5] real time: no heap allocation on the audio thread while processing\nseed: " << seed
               << " (repeat with --seed " << seed << ")" << std::endl;
     juce::Random random (seed);
@@ -124,15 +124,15 @@ int main (int argc, char** argv)
     for (const auto& setting : settings)
     {
         QuarnAudioProcessor processor;
-        processor.setStateInformation (setting.chunk.getData(), (int) setting.chunk.getSize());
+        processor.setStateInformation (setting.chunk.getData(), (int)setting.chunk.getSize());
         for (const auto rate : rates)
             for (const auto block : blockSizes)
                 runCell (processor, setting.name, 2, rate, block, false, random, tally);
     }
 
-    const auto seconds = (double) (juce::Time::getMillisecondCounter() - start) / 1000.0;
+    const auto seconds = (double)(juce::Time::getMillisecondCounter() - start) / 1000.0;
     std::cout << "[5] " << (tally.failures == 0 ? "passed" : "FAILED") << ": " << tally.cells << " grid cells, "
-              << (int) settings.size() << " factory settings, " << tally.failures << " failure(s) in "
+              << (int)settings.size() << " factory settings, " << tally.failures << " failure(s) in "
               << juce::String (seconds, 1) << " s\nVERDICT: " << (tally.failures == 0 ? "PASS" : "FAIL") << std::endl;
     return tally.failures == 0 ? 0 : 1;
 }

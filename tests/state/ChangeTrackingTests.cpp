@@ -9,25 +9,25 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    // A processor at its defaults with slot A's baseline captured, the construction's change
-    // message delivered and every suppression window over.
-    struct ChangeTracking : ::testing::Test
+// A processor at its defaults with slot A's baseline captured, the construction's change
+// message delivered and every suppression window over.
+struct ChangeTracking : ::testing::Test
+{
+    ManualClock clock{1000000};
+    QuarnAudioProcessor processor;
+    ChangeMessages messages{processor};
+
+    void SetUp() override
     {
-        ManualClock clock { 1000000 };
-        QuarnAudioProcessor processor;
-        ChangeMessages messages { processor };
+        messages.deliver();
+        messages.count = 0;
+        clock.advance (1000);
+    }
 
-        void SetUp() override
-        {
-            messages.deliver();
-            messages.count = 0;
-            clock.advance (1000);
-        }
-
-        int mask() { return processor.getSlots().getDirtyMask (0); }
-        int counter() const { return processor.getStateChangeCount(); }
-    };
-}
+    int mask() { return processor.getSlots().getDirtyMask (0); }
+    int counter() const { return processor.getStateChangeCount(); }
+};
+} // namespace
 
 TEST_F (ChangeTracking, aGainChangeCountsOnlyOnceItShowsAsADifferentHundredth)
 {
@@ -59,21 +59,28 @@ TEST (ChangeTrackingText, valuesCountAsEqualExactlyWhenTheyShowTheSameText)
     {
         for (size_t i = 0; i < trackedParameterIds.size(); ++i)
             if (juce::String (id) == trackedParameterIds[i])
-                return (int) i;
+                return (int)i;
         return -1;
     };
 
     // id, two values, whether they show alike (OFF at the filter ends, whole numbers for the
     // filters and switches, two decimals for the rest, "-0.00" as "0.00").
-    const std::tuple<const char*, float, float, bool> cases[] {
-        { ids::inputHpf, 9.49f, 0.0f, true },          { ids::inputHpf, 9.5f, 10.0f, true },
-        { ids::inputHpf, 9.49f, 9.5f, false },         { ids::inputLpf, 20000.4f, 20000.0f, true },
-        { ids::inputLpf, 20000.5f, 20001.0f, true },   { ids::inputLpf, 20000.4f, 20000.5f, false },
-        { ids::warm, 0.6f, 1.0f, true },               { ids::mode, 0.4f, 0.0f, true },
-        { ids::safeLimiterMode, 2.0f, 1.0f, false },   { ids::inGainDb, -0.001f, 0.0f, true },
-        { ids::outGainDb, 1.005f, 1.0f, true },        { ids::clampCeilDb, -3.25f, -3.254f, true },
-        { ids::clampCeilDb, -3.25f, -3.26f, false },   { ids::releaseMs, 150.0f, 150.004f, true },
-        { ids::releaseMs, 150.0f, 150.01f, false },
+    const std::tuple<const char*, float, float, bool> cases[]{
+        {ids::inputHpf, 9.49f, 0.0f, true},
+        {ids::inputHpf, 9.5f, 10.0f, true},
+        {ids::inputHpf, 9.49f, 9.5f, false},
+        {ids::inputLpf, 20000.4f, 20000.0f, true},
+        {ids::inputLpf, 20000.5f, 20001.0f, true},
+        {ids::inputLpf, 20000.4f, 20000.5f, false},
+        {ids::warm, 0.6f, 1.0f, true},
+        {ids::mode, 0.4f, 0.0f, true},
+        {ids::safeLimiterMode, 2.0f, 1.0f, false},
+        {ids::inGainDb, -0.001f, 0.0f, true},
+        {ids::outGainDb, 1.005f, 1.0f, true},
+        {ids::clampCeilDb, -3.25f, -3.254f, true},
+        {ids::clampCeilDb, -3.25f, -3.26f, false},
+        {ids::releaseMs, 150.0f, 150.004f, true},
+        {ids::releaseMs, 150.0f, 150.01f, false},
     };
 
     for (const auto& [id, a, b, alike] : cases)
@@ -98,11 +105,11 @@ TEST_F (ChangeTracking, onlyTheChangeBetweenCleanAndDirtyIsAnnounced)
 
 TEST_F (ChangeTracking, changesInsideASuppressionWindowAreIgnored)
 {
-    for (const int window : { 80, 250 })
+    for (const int window : {80, 250})
     {
         SCOPED_TRACE (window);
         processor.getSlots().suppressChangeTrackingFor (window);
-        clock.advance ((juce::uint32) window - 1);
+        clock.advance ((juce::uint32)window - 1);
         setParameter (processor, ids::grit, 1.0f);
         EXPECT_EQ (mask(), 0);
 
@@ -209,10 +216,12 @@ TEST_F (ChangeTracking, aBurstOfAutomationOnTheAudioThreadSendsOneMessage)
 {
     // Each switch of Warm turns the slot dirty or clean again: every one is announced.
     const auto before = counter();
-    std::thread audio ([this] {
-        for (int i = 0; i < 10; ++i)
-            setParameter (processor, ids::warm, i % 2 == 0 ? 1.0f : 0.0f);
-    });
+    std::thread audio (
+        [this]
+        {
+            for (int i = 0; i < 10; ++i)
+                setParameter (processor, ids::warm, i % 2 == 0 ? 1.0f : 0.0f);
+        });
     audio.join();
 
     EXPECT_EQ (counter(), before + 10);

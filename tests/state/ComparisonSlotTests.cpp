@@ -7,40 +7,40 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    struct SlotsAB : ::testing::Test
+struct SlotsAB : ::testing::Test
+{
+    ManualClock clock{5000000};
+    WithoutDefaultPreset noDefaultPreset;
+    QuarnAudioProcessor processor;
+    ChangeMessages messages{processor};
+
+    void SetUp() override { settle(); }
+
+    // Delivers what is pending and lets every suppression window end.
+    void settle()
     {
-        ManualClock clock { 5000000 };
-        WithoutDefaultPreset noDefaultPreset;
-        QuarnAudioProcessor processor;
-        ChangeMessages messages { processor };
+        messages.deliver();
+        clock.advance (300);
+    }
 
-        void SetUp() override { settle(); }
+    float real (const char* id) { return parameterValue (processor, id); }
 
-        // Delivers what is pending and lets every suppression window end.
-        void settle()
-        {
-            messages.deliver();
-            clock.advance (300);
-        }
+    juce::MemoryBlock blockOf (int slot)
+    {
+        juce::MemoryBlock block;
+        processor.getSlots().getSlotBlock (slot, block);
+        return block;
+    }
 
-        float real (const char* id) { return parameterValue (processor, id); }
-
-        juce::MemoryBlock blockOf (int slot)
-        {
-            juce::MemoryBlock block;
-            processor.getSlots().getSlotBlock (slot, block);
-            return block;
-        }
-
-        std::vector<float> defaultsNormalised()
-        {
-            std::vector<float> values;
-            for (const auto* id : trackedParameterIds)
-                values.push_back (processor.getParameterState().getParameter (id)->getDefaultValue());
-            return values;
-        }
-    };
-}
+    std::vector<float> defaultsNormalised()
+    {
+        std::vector<float> values;
+        for (const auto* id : trackedParameterIds)
+            values.push_back (processor.getParameterState().getParameter (id)->getDefaultValue());
+        return values;
+    }
+};
+} // namespace
 
 TEST_F (SlotsAB, aNewProcessorWithoutTheDefaultPresetHasTwoCleanSlotsAtTheDefaults)
 {
@@ -48,7 +48,7 @@ TEST_F (SlotsAB, aNewProcessorWithoutTheDefaultPresetHasTwoCleanSlotsAtTheDefaul
     EXPECT_TRUE (processor.getSlots().isStateA());
     EXPECT_EQ (processor.getSlots().getActiveSlot(), 0);
 
-    for (int slot : { 0, 1 })
+    for (int slot : {0, 1})
     {
         EXPECT_EQ (processor.getSlots().getSlotPresetPath (slot), "Factory/Default");
         EXPECT_TRUE (processor.getSlots().slotHasBaseline (slot));
@@ -59,7 +59,7 @@ TEST_F (SlotsAB, aNewProcessorWithoutTheDefaultPresetHasTwoCleanSlotsAtTheDefaul
 
 TEST (ComparisonSlotsFromTheDefaultPreset, bothSlotsStartWithTheDefaultPresetAndSlotAActive)
 {
-    ManualClock clock { 1000 };
+    ManualClock clock{1000};
     QuarnAudioProcessor processor;
 
     EXPECT_TRUE (processor.getSlots().areSlotsInitialised());
@@ -71,7 +71,7 @@ TEST (ComparisonSlotsFromTheDefaultPreset, bothSlotsStartWithTheDefaultPresetAnd
     ASSERT_TRUE (processor.getSlots().getSlotBlock (1, b));
     EXPECT_EQ (a, b);
 
-    for (int slot : { 0, 1 })
+    for (int slot : {0, 1})
     {
         EXPECT_EQ (processor.getSlots().getSlotPresetPath (slot), "Factory/Default");
         EXPECT_EQ (processor.getSlots().getDirtyMask (slot), 0);
@@ -138,9 +138,9 @@ TEST_F (SlotsAB, theBypassStaysOnThroughSwitchingCopyingAndResetting)
     EXPECT_FLOAT_EQ (real (ids::bypassOn), 1.0f);
 
     setParameter (processor, ids::bypassOn, 0.0f);
-    processor.getSlots().switchToSlotB();   // the stored A now holds the bypass off...
+    processor.getSlots().switchToSlotB(); // the stored A now holds the bypass off...
     setParameter (processor, ids::bypassOn, 1.0f);
-    ASSERT_TRUE (processor.getSlots().copySlot (0, 1));   // ...and copying it into the active slot keeps it on
+    ASSERT_TRUE (processor.getSlots().copySlot (0, 1)); // ...and copying it into the active slot keeps it on
     EXPECT_FLOAT_EQ (real (ids::bypassOn), 1.0f);
     EXPECT_FLOAT_EQ (real (ids::tube), 1.0f);
 
@@ -158,7 +158,7 @@ TEST_F (SlotsAB, copyingClampsItsSlotIndices)
     EXPECT_EQ (processor.getStateChangeCount(), before);
 
     processor.getSlots().setSlotPresetPath (1, "User/Dark");
-    ASSERT_TRUE (processor.getSlots().copySlot (5, -3));   // B to A: the active slot takes B's stored settings
+    ASSERT_TRUE (processor.getSlots().copySlot (5, -3)); // B to A: the active slot takes B's stored settings
     EXPECT_FLOAT_EQ (real (ids::clara), 0.0f);
     EXPECT_EQ (processor.getSlots().getSlotPresetPath (0), "User/Dark");
 }
@@ -197,11 +197,12 @@ TEST_F (SlotsAB, aCopyCarriesTheDirtyMarkAsOneBitAndTheBaselineFlag)
 TEST_F (SlotsAB, slotInfoNamesAnUnnamedSlotAndKeepsBaselinesInRange)
 {
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    processor.getSlots().setSlotInfo (1, "   ", true, true, { 1.5f, -0.2f, 0.25f, nan, std::numeric_limits<float>::infinity() });
+    processor.getSlots().setSlotInfo (1, "   ", true, true,
+                                      {1.5f, -0.2f, 0.25f, nan, std::numeric_limits<float>::infinity()});
 
     EXPECT_EQ (processor.getSlots().getSlotPresetPath (1), "Factory/Default");
     const auto values = processor.getSlots().getSlotBaseline (1);
-    const std::vector<float> expected { 1.0f, 0.0f, 0.25f, 0.0f, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    const std::vector<float> expected{1.0f, 0.0f, 0.25f, 0.0f, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ (values, expected);
     EXPECT_EQ (processor.getSlots().getDirtyMask (1), 1);
 
@@ -252,8 +253,8 @@ TEST_F (SlotsAB, aLoadedBlockNeverChangesTheBypassNorSetsANonFiniteValue)
     setParameter (processor, ids::inGainDb, 4.0f);
     setParameter (processor, ids::outGainDb, -5.0f);
     juce::XmlElement tree ("QuarnParams");
-    for (const auto& [id, value] : { std::pair { "bypassOn", "1" }, { "inGainDb", "nan" }, { "outGainDb", "inf" },
-                                     { "mode", "1" } })
+    for (const auto& [id, value] :
+         {std::pair{"bypassOn", "1"}, {"inGainDb", "nan"}, {"outGainDb", "inf"}, {"mode", "1"}})
     {
         auto* param = tree.createNewChildElement ("PARAM");
         param->setAttribute ("id", id);
@@ -324,6 +325,7 @@ TEST_F (SlotsAB, aSlotWithoutBaselineGetsANameAndABaselineWhenSwitchedTo)
     const auto listed = processor.getPresetStore()->listPresets();
     ASSERT_FALSE (listed.isEmpty());
     EXPECT_FALSE (listed.contains ("Factory/Default"));
-    EXPECT_EQ (processor.getSlots().getSlotPresetPath (1), listed[0]) << "without a default preset, the first listed one";
+    EXPECT_EQ (processor.getSlots().getSlotPresetPath (1), listed[0])
+        << "without a default preset, the first listed one";
     EXPECT_EQ (processor.getSlots().getDirtyMask (1), 0);
 }

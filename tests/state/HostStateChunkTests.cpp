@@ -9,87 +9,91 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
-    {
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary (xml, block);
-        return block;
-    }
-
-    juce::MemoryBlock save (QuarnAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
-    std::unique_ptr<juce::XmlElement> savedXml (QuarnAudioProcessor& p)
-    {
-        const auto block = save (p);
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    }
-
-    void restore (QuarnAudioProcessor& p, const juce::MemoryBlock& block)
-    {
-        p.setStateInformation (block.getData(), (int) block.getSize());
-    }
-
-    juce::MemoryBlock slotBlockOf (QuarnAudioProcessor& p, int slot)
-    {
-        juce::MemoryBlock block;
-        p.getSlots().getSlotBlock (slot, block);
-        return block;
-    }
-
-    // Counts host gestures on one parameter.
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-        ~GestureCounter() override { parameter.removeListener (this); }
-        void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int, bool starting) override { (starting ? begun : ended)++; }
-
-        juce::AudioProcessorParameter& parameter;
-        int begun = 0, ended = 0;
-    };
-
-    const juce::String oddName { juce::CharPointer_UTF8 ("User/\xc3\x9cn\xc3\xaf & <odd> \"name\" 'x'") };
-
-    // A source of chunks: slot A with the input gain at +2 dB and an odd preset name, slot B
-    // active and dirty with Warm on, the bypass on and the shortcuts off.
-    struct HostChunk : ::testing::Test
-    {
-        ManualClock clock { 7000000 };
-        QuarnAudioProcessor source, target;
-
-        void SetUp() override
-        {
-            source.prepareToPlay (48000.0, 512);
-            clock.advance (300);
-            setParameter (source, ids::inGainDb, 2.0f);
-            source.getSlots().markPresetLoaded (0, oddName);
-            source.getSlots().switchToSlotB();
-            clock.advance (300);
-            setParameter (source, ids::warm, 1.0f);
-            setParameter (source, ids::bypassOn, 1.0f);
-            source.setShortcutsEnabled (false);
-            source.getSlots().setSlotPresetPath (1, "Factory/Warm Hug");
-
-            target.prepareToPlay (48000.0, 512);
-            clock.advance (300);
-        }
-
-        std::unique_ptr<juce::XmlElement> sourceXml() { return savedXml (source); }
-
-        // Restores the source's chunk into the target after an edit of its XML.
-        void restoreEdited (const std::function<void (juce::XmlElement&)>& edit)
-        {
-            auto xml = sourceXml();
-            edit (*xml);
-            restore (target, binaryOf (*xml));
-        }
-    };
+juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
 }
+
+juce::MemoryBlock save (QuarnAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> savedXml (QuarnAudioProcessor& p)
+{
+    const auto block = save (p);
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
+}
+
+void restore (QuarnAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int)block.getSize());
+}
+
+juce::MemoryBlock slotBlockOf (QuarnAudioProcessor& p, int slot)
+{
+    juce::MemoryBlock block;
+    p.getSlots().getSlotBlock (slot, block);
+    return block;
+}
+
+// Counts host gestures on one parameter.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+    ~GestureCounter() override { parameter.removeListener (this); }
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { (starting ? begun : ended)++; }
+
+    juce::AudioProcessorParameter& parameter;
+    int begun = 0, ended = 0;
+};
+
+const juce::String oddName{juce::CharPointer_UTF8 ("User/\xc3\x9cn\xc3\xaf & <odd> \"name\" 'x'")};
+
+// A source of chunks: slot A with the input gain at +2 dB and an odd preset name, slot B
+// active and dirty with Warm on, the bypass on and the shortcuts off.
+struct HostChunk : ::testing::Test
+{
+    ManualClock clock{7000000};
+    QuarnAudioProcessor source, target;
+
+    void SetUp() override
+    {
+        source.prepareToPlay (48000.0, 512);
+        clock.advance (300);
+        setParameter (source, ids::inGainDb, 2.0f);
+        source.getSlots().markPresetLoaded (0, oddName);
+        source.getSlots().switchToSlotB();
+        clock.advance (300);
+        setParameter (source, ids::warm, 1.0f);
+        setParameter (source, ids::bypassOn, 1.0f);
+        source.setShortcutsEnabled (false);
+        source.getSlots().setSlotPresetPath (1, "Factory/Warm Hug");
+
+        target.prepareToPlay (48000.0, 512);
+        clock.advance (300);
+    }
+
+    std::unique_ptr<juce::XmlElement> sourceXml() { return savedXml (source); }
+
+    // Restores the source's chunk into the target after an edit of its XML.
+    void restoreEdited (const std::function<void (juce::XmlElement&)>& edit)
+    {
+        auto xml = sourceXml();
+        edit (*xml);
+        restore (target, binaryOf (*xml));
+    }
+};
+} // namespace
 
 TEST_F (HostChunk, aSavedStateWritesEveryItemInItsOrder)
 {
@@ -100,8 +104,9 @@ TEST_F (HostChunk, aSavedStateWritesEveryItemInItsOrder)
     juce::StringArray attributes;
     for (int i = 0; i < xml->getNumAttributes(); ++i)
         attributes.add (xml->getAttributeName (i));
-    EXPECT_EQ (attributes.joinIntoString (","),
-               "isStateA,uiShortcutsEnabled,globalBypassOn,presetAPath,presetBPath,dirtyMaskA,dirtyMaskB,pluginVersion");
+    EXPECT_EQ (
+        attributes.joinIntoString (","),
+        "isStateA,uiShortcutsEnabled,globalBypassOn,presetAPath,presetBPath,dirtyMaskA,dirtyMaskB,pluginVersion");
 
     juce::StringArray children;
     for (auto* child : xml->getChildIterator())
@@ -138,7 +143,7 @@ TEST_F (HostChunk, aRestoredStateGivesBackEveryFieldAndSavesIdentically)
     EXPECT_GT (target.getStateChangeCount(), before);
     EXPECT_TRUE (target.getSlots().areSlotsInitialised());
 
-    for (int slot : { 0, 1 })
+    for (int slot : {0, 1})
     {
         EXPECT_EQ (target.getSlots().getSlotPresetPath (slot), source.getSlots().getSlotPresetPath (slot));
         EXPECT_EQ (target.getSlots().getDirtyMask (slot), source.getSlots().getDirtyMask (slot));
@@ -182,18 +187,19 @@ TEST_F (HostChunk, anUnusableChunkChangesNothingAndSendsNothing)
     static_cast<char*> (zeroLength.getData())[6] = 0;
     static_cast<char*> (zeroLength.getData())[7] = 0;
 
-    const std::pair<const char*, juce::MemoryBlock> cases[] {
-        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
-        { "wrong magic", wrongMagic },
-        { "zero length", zeroLength },
-        { "not xml", binaryXmlOfText ("QuarnState isStateA=0") },
-        { "foreign root", binaryXmlOfText ("<OtherPlugin isStateA=\"0\" uiShortcutsEnabled=\"0\"/>") },
-        { "root in other letter case", binaryXmlOfText ("<quarnstate isStateA=\"0\" uiShortcutsEnabled=\"0\"/>") },
-        { "entity bomb", binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
-                                       "<QuarnState isStateA=\"0\" presetAPath=\"&b;\"/>") },
-        { "oversized", binaryXmlOfText ("<QuarnState isStateA=\"0\" presetAPath=\""
-                                     + juce::String::repeatedString ("x", 2 * 1024 * 1024) + "\"/>") },
-        { "nested too deep", binaryXmlOfText ("<QuarnState isStateA=\"0\">" + juce::String::repeatedString ("<a>", 100000)) },
+    const std::pair<const char*, juce::MemoryBlock> cases[]{
+        {"eight bytes", juce::MemoryBlock (valid.getData(), 8)},
+        {"wrong magic", wrongMagic},
+        {"zero length", zeroLength},
+        {"not xml", binaryXmlOfText ("QuarnState isStateA=0")},
+        {"foreign root", binaryXmlOfText ("<OtherPlugin isStateA=\"0\" uiShortcutsEnabled=\"0\"/>")},
+        {"root in other letter case", binaryXmlOfText ("<quarnstate isStateA=\"0\" uiShortcutsEnabled=\"0\"/>")},
+        {"entity bomb", binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+                                         "<QuarnState isStateA=\"0\" presetAPath=\"&b;\"/>")},
+        {"oversized", binaryXmlOfText ("<QuarnState isStateA=\"0\" presetAPath=\"" +
+                                       juce::String::repeatedString ("x", 2 * 1024 * 1024) + "\"/>")},
+        {"nested too deep",
+         binaryXmlOfText ("<QuarnState isStateA=\"0\">" + juce::String::repeatedString ("<a>", 100000))},
     };
 
     setParameter (target, ids::clara, 1.0f);
@@ -218,17 +224,18 @@ TEST_F (HostChunk, anUnusableChunkChangesNothingAndSendsNothing)
 TEST_F (HostChunk, hostileSlotAndBaselineTextsAreRefusedWhileTheRestIsRestored)
 {
     const auto emptyBlockOfB = slotBlockOf (target, 1);
-    const juce::String bigCounts[] { "-1.", "1500000000.ABCD", "99999999999999999999.AB", "4294967296.", "no full stop" };
+    const juce::String bigCounts[]{"-1.", "1500000000.ABCD", "99999999999999999999.AB", "4294967296.", "no full stop"};
 
     for (const auto& text : bigCounts)
     {
         SCOPED_TRACE (text);
-        restoreEdited ([&] (juce::XmlElement& xml)
-        {
-            xml.getChildByName ("STATE_B")->deleteAllTextElements();
-            xml.getChildByName ("STATE_B")->addTextElement (text);
-            xml.setAttribute ("presetBPath", "User/Kept " + text);
-        });
+        restoreEdited (
+            [&] (juce::XmlElement& xml)
+            {
+                xml.getChildByName ("STATE_B")->deleteAllTextElements();
+                xml.getChildByName ("STATE_B")->addTextElement (text);
+                xml.setAttribute ("presetBPath", "User/Kept " + text);
+            });
 
         EXPECT_EQ (slotBlockOf (target, 1), emptyBlockOfB) << "the block stays as it was";
         EXPECT_EQ (target.getSlots().getSlotPresetPath (1), "User/Kept " + text) << "everything else is restored";
@@ -242,16 +249,17 @@ TEST_F (HostChunk, baselinesMustBeSixtyBytesOfFiniteValues)
     const auto nan = std::numeric_limits<float>::quiet_NaN();
     withNan.copyFrom (&nan, 8, sizeof (float));
 
-    for (const auto& block : { short56, withNan })
+    for (const auto& block : {short56, withNan})
     {
-        restoreEdited ([&] (juce::XmlElement& xml)
-        {
-            xml.setAttribute ("isStateA", 1);
-            xml.setAttribute ("dirtyMaskA", 7);
-            xml.getChildByName ("BASELINE_A")->deleteAllTextElements();
-            xml.getChildByName ("BASELINE_A")->addTextElement (block.toBase64Encoding());
-            xml.removeChildElement (xml.getChildByName ("BASELINE_B"), true);
-        });
+        restoreEdited (
+            [&] (juce::XmlElement& xml)
+            {
+                xml.setAttribute ("isStateA", 1);
+                xml.setAttribute ("dirtyMaskA", 7);
+                xml.getChildByName ("BASELINE_A")->deleteAllTextElements();
+                xml.getChildByName ("BASELINE_A")->addTextElement (block.toBase64Encoding());
+                xml.removeChildElement (xml.getChildByName ("BASELINE_B"), true);
+            });
 
         // Slot A's baseline becomes the live values, its mask is cleared, and B copies A.
         std::vector<float> live;
@@ -274,38 +282,51 @@ TEST_F (HostChunk, missingOrOddAttributesTakeTheirDefaults)
         std::function<void()> check;
     };
 
-    const Case cases[] {
-        { "no isStateA activates A", [] (auto& x) { x.removeAttribute ("isStateA"); },
-          [&] { EXPECT_TRUE (target.getSlots().isStateA()); EXPECT_EQ (target.getSlots().getActiveSlot(), 0); } },
-        { "isStateA yes activates A", [] (auto& x) { x.setAttribute ("isStateA", "yes"); },
-          [&] { EXPECT_EQ (target.getSlots().getActiveSlot(), 0); } },
-        { "isStateA false activates B", [] (auto& x) { x.setAttribute ("isStateA", "false"); },
-          [&] { EXPECT_EQ (target.getSlots().getActiveSlot(), 1); EXPECT_FALSE (target.getSlots().isStateA()); } },
-        { "empty isStateA activates B", [] (auto& x) { x.setAttribute ("isStateA", ""); },
-          [&] { EXPECT_EQ (target.getSlots().getActiveSlot(), 1); } },
-        { "no uiShortcutsEnabled switches them on", [] (auto& x) { x.removeAttribute ("uiShortcutsEnabled"); },
-          [&] { EXPECT_TRUE (target.areShortcutsEnabled()); } },
-        { "abc switches the shortcuts off", [] (auto& x) { x.setAttribute ("uiShortcutsEnabled", "abc"); },
-          [&] { EXPECT_FALSE (target.areShortcutsEnabled()); } },
-        { "no globalBypassOn switches the bypass off", [] (auto& x) { x.removeAttribute ("globalBypassOn"); },
-          [&] { EXPECT_FLOAT_EQ (parameterValue (target, ids::bypassOn), 0.0f); } },
-        { "no presetBPath names B Factory/Default", [] (auto& x) { x.removeAttribute ("presetBPath"); },
-          [&] { EXPECT_EQ (target.getSlots().getSlotPresetPath (1), "Factory/Default"); } },
-        { "an empty presetBPath stays empty", [] (auto& x) { x.setAttribute ("presetBPath", ""); },
-          [&] { EXPECT_EQ (target.getSlots().getSlotPresetPath (1), ""); } },
-        { "a stored mask is kept even where the values equal the baseline",
-          [] (auto& x) { x.setAttribute ("isStateA", 1); x.setAttribute ("dirtyMaskA", 5); },
-          [&] { EXPECT_EQ (target.getSlots().getDirtyMask (0), 5); } },
-        { "a stored mask keeps only its fifteen bits", [] (auto& x) { x.setAttribute ("dirtyMaskB", -1); },
-          [&] { EXPECT_EQ (target.getSlots().getDirtyMask (1), 0x7fff); } },
-        { "without the active slot's mask it is recomputed", [] (auto& x) { x.removeAttribute ("dirtyMaskB"); },
-          [&] { EXPECT_EQ (target.getSlots().getDirtyMask (1), 1 << 6); } },
-        { "a missing inactive mask reads 0", [] (auto& x) { x.removeAttribute ("dirtyMaskA"); },
-          [&] { EXPECT_EQ (target.getSlots().getDirtyMask (0), 0); } },
-        { "a different pluginVersion has no effect", [] (auto& x) { x.setAttribute ("pluginVersion", "9.9.9"); },
-          [&] { EXPECT_EQ (savedXml (target)->getStringAttribute ("pluginVersion"), "1.2.5"); } },
-        { "no STATE_A leaves slot A's block as it was", [] (auto& x) { x.removeChildElement (x.getChildByName ("STATE_A"), true); },
-          [&] { EXPECT_FLOAT_EQ (parameterValue (target, ids::inGainDb), 0.0f); } },
+    const Case cases[]{
+        {"no isStateA activates A", [] (auto& x) { x.removeAttribute ("isStateA"); },
+         [&]
+         {
+             EXPECT_TRUE (target.getSlots().isStateA());
+             EXPECT_EQ (target.getSlots().getActiveSlot(), 0);
+         }},
+        {"isStateA yes activates A", [] (auto& x) { x.setAttribute ("isStateA", "yes"); },
+         [&] { EXPECT_EQ (target.getSlots().getActiveSlot(), 0); }},
+        {"isStateA false activates B", [] (auto& x) { x.setAttribute ("isStateA", "false"); },
+         [&]
+         {
+             EXPECT_EQ (target.getSlots().getActiveSlot(), 1);
+             EXPECT_FALSE (target.getSlots().isStateA());
+         }},
+        {"empty isStateA activates B", [] (auto& x) { x.setAttribute ("isStateA", ""); },
+         [&] { EXPECT_EQ (target.getSlots().getActiveSlot(), 1); }},
+        {"no uiShortcutsEnabled switches them on", [] (auto& x) { x.removeAttribute ("uiShortcutsEnabled"); },
+         [&] { EXPECT_TRUE (target.areShortcutsEnabled()); }},
+        {"abc switches the shortcuts off", [] (auto& x) { x.setAttribute ("uiShortcutsEnabled", "abc"); },
+         [&] { EXPECT_FALSE (target.areShortcutsEnabled()); }},
+        {"no globalBypassOn switches the bypass off", [] (auto& x) { x.removeAttribute ("globalBypassOn"); },
+         [&] { EXPECT_FLOAT_EQ (parameterValue (target, ids::bypassOn), 0.0f); }},
+        {"no presetBPath names B Factory/Default", [] (auto& x) { x.removeAttribute ("presetBPath"); },
+         [&] { EXPECT_EQ (target.getSlots().getSlotPresetPath (1), "Factory/Default"); }},
+        {"an empty presetBPath stays empty", [] (auto& x) { x.setAttribute ("presetBPath", ""); },
+         [&] { EXPECT_EQ (target.getSlots().getSlotPresetPath (1), ""); }},
+        {"a stored mask is kept even where the values equal the baseline",
+         [] (auto& x)
+         {
+             x.setAttribute ("isStateA", 1);
+             x.setAttribute ("dirtyMaskA", 5);
+         },
+         [&] { EXPECT_EQ (target.getSlots().getDirtyMask (0), 5); }},
+        {"a stored mask keeps only its fifteen bits", [] (auto& x) { x.setAttribute ("dirtyMaskB", -1); },
+         [&] { EXPECT_EQ (target.getSlots().getDirtyMask (1), 0x7fff); }},
+        {"without the active slot's mask it is recomputed", [] (auto& x) { x.removeAttribute ("dirtyMaskB"); },
+         [&] { EXPECT_EQ (target.getSlots().getDirtyMask (1), 1 << 6); }},
+        {"a missing inactive mask reads 0", [] (auto& x) { x.removeAttribute ("dirtyMaskA"); },
+         [&] { EXPECT_EQ (target.getSlots().getDirtyMask (0), 0); }},
+        {"a different pluginVersion has no effect", [] (auto& x) { x.setAttribute ("pluginVersion", "9.9.9"); },
+         [&] { EXPECT_EQ (savedXml (target)->getStringAttribute ("pluginVersion"), "1.2.5"); }},
+        {"no STATE_A leaves slot A's block as it was",
+         [] (auto& x) { x.removeChildElement (x.getChildByName ("STATE_A"), true); },
+         [&] { EXPECT_FLOAT_EQ (parameterValue (target, ids::inGainDb), 0.0f); }},
     };
 
     for (const auto& c : cases)
@@ -327,12 +348,13 @@ TEST_F (HostChunk, aStoredBlockWithANonFiniteValueNeverReachesTheParameter)
     param->setAttribute ("value", "nan");
 
     setParameter (target, ids::releaseMs, 300.0f);
-    restoreEdited ([&] (juce::XmlElement& xml)
-    {
-        xml.setAttribute ("isStateA", 1);
-        xml.getChildByName ("STATE_A")->deleteAllTextElements();
-        xml.getChildByName ("STATE_A")->addTextElement (binaryOf (tree).toBase64Encoding());
-    });
+    restoreEdited (
+        [&] (juce::XmlElement& xml)
+        {
+            xml.setAttribute ("isStateA", 1);
+            xml.getChildByName ("STATE_A")->deleteAllTextElements();
+            xml.getChildByName ("STATE_A")->addTextElement (binaryOf (tree).toBase64Encoding());
+        });
 
     EXPECT_NEAR (parameterValue (target, ids::releaseMs), 300.0f, 0.5f);
     EXPECT_TRUE (std::isfinite (target.getParameterState().getParameter (ids::releaseMs)->getValue()));
@@ -341,8 +363,8 @@ TEST_F (HostChunk, aStoredBlockWithANonFiniteValueNeverReachesTheParameter)
 TEST_F (HostChunk, theOlderBareTreeChunkFillsBothSlots)
 {
     juce::XmlElement tree ("QuarnParams");
-    for (const auto& [id, value] : { std::pair { ids::inGainDb, "-4.5" }, { ids::tube, "1" }, { ids::bypassOn, "1" },
-                                     { ids::outGainDb, "nan" } })
+    for (const auto& [id, value] :
+         {std::pair{ids::inGainDb, "-4.5"}, {ids::tube, "1"}, {ids::bypassOn, "1"}, {ids::outGainDb, "nan"}})
     {
         auto* param = tree.createNewChildElement ("PARAM");
         param->setAttribute ("id", id);
@@ -367,11 +389,12 @@ TEST_F (HostChunk, theOlderBareTreeChunkFillsBothSlots)
     EXPECT_EQ (slotBlockOf (target, 1), a);
     target.getSlots().switchToSlotA();
 
-    for (int slot : { 0, 1 })
+    for (int slot : {0, 1})
     {
         EXPECT_EQ (target.getSlots().getSlotPresetPath (slot), "Factory/Default");
         EXPECT_EQ (target.getSlots().getDirtyMask (slot), 0);
         EXPECT_EQ (target.getSlots().getSlotBaseline (slot), target.getSlots().getSlotBaseline (0));
     }
-    EXPECT_FLOAT_EQ (target.getSlots().getSlotBaseline (0)[0], target.getParameterState().getParameter (ids::inGainDb)->getValue());
+    EXPECT_FLOAT_EQ (target.getSlots().getSlotBaseline (0)[0],
+                     target.getParameterState().getParameter (ids::inGainDb)->getValue());
 }

@@ -9,30 +9,30 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n");
+const juce::String header ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n");
 
-    juce::String entityBomb()
-    {
-        juce::String dtd ("<!DOCTYPE QuarnParams [\n  <!ENTITY a0 \"1.0\">\n");
+juce::String entityBomb()
+{
+    juce::String dtd ("<!DOCTYPE QuarnParams [\n  <!ENTITY a0 \"1.0\">\n");
 
-        for (int level = 1; level < 10; ++level)
-            dtd << "  <!ENTITY a" << level << " \""
-                << juce::String::repeatedString ("&a" + juce::String (level - 1) + ";", 10) << "\">\n";
+    for (int level = 1; level < 10; ++level)
+        dtd << "  <!ENTITY a" << level << " \""
+            << juce::String::repeatedString ("&a" + juce::String (level - 1) + ";", 10) << "\">\n";
 
-        return header + dtd + "]>\n<QuarnParams>\n  <PARAM id=\"warm\" value=\"&a9;\"/>\n</QuarnParams>\n";
-    }
-
-    juce::MemoryBlock junk (int numBytes)
-    {
-        juce::MemoryBlock bytes ((size_t) numBytes);
-        juce::Random random (1234);
-
-        for (size_t i = 0; i < bytes.getSize(); ++i)
-            bytes[i] = (char) random.nextInt (256);
-
-        return bytes;
-    }
+    return header + dtd + "]>\n<QuarnParams>\n  <PARAM id=\"warm\" value=\"&a9;\"/>\n</QuarnParams>\n";
 }
+
+juce::MemoryBlock junk (int numBytes)
+{
+    juce::MemoryBlock bytes ((size_t)numBytes);
+    juce::Random random (1234);
+
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        bytes[i] = (char)random.nextInt (256);
+
+    return bytes;
+}
+} // namespace
 
 struct HostilePresetTest : PresetStoreTest
 {
@@ -72,7 +72,8 @@ TEST_F (HostilePresetTest, anExternalDocumentTypeIsNeverRead)
 {
     // Were this file read, "warm" would switch on.
     const auto dtd = writeFile (home.folder.getChildFile ("elsewhere/secret.dtd"), "<!ENTITY on \"1.0\">");
-    const auto text = header + "<!DOCTYPE QuarnParams SYSTEM \"" + dtd.getFullPathName() + "\">\n<QuarnParams>\n"
+    const auto text = header + "<!DOCTYPE QuarnParams SYSTEM \"" + dtd.getFullPathName() +
+                      "\">\n<QuarnParams>\n"
                       "  <PARAM id=\"warm\" value=\"&on;\"/>\n</QuarnParams>\n";
 
     expectRefused (text, "external DTD");
@@ -83,7 +84,8 @@ TEST_F (HostilePresetTest, anExternalDocumentTypeIsNeverRead)
 TEST_F (HostilePresetTest, aForeignRootIsRefused)
 {
     expectRefused (header + "<QuarnState>\n  <PARAM id=\"warm\" value=\"1.0\"/>\n</QuarnState>\n", "host state root");
-    expectRefused (header + "<quarnparams>\n  <PARAM id=\"warm\" value=\"1.0\"/>\n</quarnparams>\n", "other letter case");
+    expectRefused (header + "<quarnparams>\n  <PARAM id=\"warm\" value=\"1.0\"/>\n</quarnparams>\n",
+                   "other letter case");
     EXPECT_EQ (owner.tree.state.getType().toString(), "QuarnParams");
 }
 
@@ -97,9 +99,9 @@ TEST_F (HostilePresetTest, emptyTruncatedAndJunkFilesAreRefused)
     expectRefused (header + "<QuarnParams>\n  <PARAM id=\"warm\" value=\"1.0\"/>\n", "truncated");
     expectRefused (juce::String ("not xml at all"), "plain text");
 
-    for (const auto size : { 1, 7, 700, 5000 })
+    for (const auto size : {1, 7, 700, 5000})
     {
-        file.replaceWithData (junk (size).getData(), (size_t) size);
+        file.replaceWithData (junk (size).getData(), (size_t)size);
         expectRefused (file, "binary junk");
     }
 
@@ -111,7 +113,8 @@ TEST_F (HostilePresetTest, emptyTruncatedAndJunkFilesAreRefused)
 TEST_F (HostilePresetTest, oversizedAndDeeplyNestedFilesAreRefused)
 {
     const auto padding = juce::String ("x").paddedRight ('x', SafeXml::maxTextBytes);
-    expectRefused (header + "<QuarnParams>\n  <!-- " + padding + " -->\n  <PARAM id=\"warm\" value=\"1.0\"/>\n</QuarnParams>\n",
+    expectRefused (header + "<QuarnParams>\n  <!-- " + padding +
+                       " -->\n  <PARAM id=\"warm\" value=\"1.0\"/>\n</QuarnParams>\n",
                    "oversized");
 
     juce::String nested;
@@ -147,7 +150,7 @@ TEST_F (HostilePresetTest, valuesThatAreNoFiniteNumbersKeepTheParameterAndTheRes
     EXPECT_EQ (owner.value (ids::mode), 1.0f);
 
     for (const auto& child : owner.tree.state)
-        EXPECT_TRUE (std::isfinite ((float) child.getProperty ("value"))) << child.getProperty ("id").toString();
+        EXPECT_TRUE (std::isfinite ((float)child.getProperty ("value"))) << child.getProperty ("id").toString();
 }
 
 TEST_F (HostilePresetTest, valuesOutsideTheirRangeAreClamped)

@@ -11,29 +11,30 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    const char* const factoryNames[] {
-        "808 Texture", "All Lights On", "Colourful Master Bus", "Default", "Drum Bus",
-        "Guitar Push", "Instrument Bus Is Safe", "Kick Drum Helper", "Loop Goodness", "Lots Of Excitement",
-        "Mix Bus Rounder", "PreMaster Warmth", "Smash N Grab", "Vintage Bass", "Warm Hug",
-    };
+const char* const factoryNames[]{
+    "808 Texture",     "All Lights On",          "Colourful Master Bus", "Default",       "Drum Bus",
+    "Guitar Push",     "Instrument Bus Is Safe", "Kick Drum Helper",     "Loop Goodness", "Lots Of Excitement",
+    "Mix Bus Rounder", "PreMaster Warmth",       "Smash N Grab",         "Vintage Bass",  "Warm Hug",
+};
 
-    juce::MemoryBlock factoryBytes (const juce::String& presetName)
-    {
-        auto name = presetName.replaceCharacter (' ', '_') + "_tam";
+juce::MemoryBlock factoryBytes (const juce::String& presetName)
+{
+    auto name = presetName.replaceCharacter (' ', '_') + "_tam";
 
-        if (juce::CharacterFunctions::isDigit (name[0]))
-            name = "_" + name;
+    if (juce::CharacterFunctions::isDigit (name[0]))
+        name = "_" + name;
 
-        int size = 0;
-        const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
-        return { data, (size_t) size };
-    }
-
-    const char* const allIds[] {
-        ids::bypassOn, ids::clampCeilDb, ids::clampLinkMode, ids::clara, ids::fx, ids::grit, ids::inGainDb, ids::inputHpf,
-        ids::inputLpf, ids::mode, ids::outGainDb, ids::releaseMs, ids::safeLimiterMode, ids::trafo, ids::tube, ids::warm,
-    };
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (name.toRawUTF8(), size);
+    return {data, (size_t)size};
 }
+
+const char* const allIds[]{
+    ids::bypassOn,        ids::clampCeilDb, ids::clampLinkMode, ids::clara, ids::fx,        ids::grit,
+    ids::inGainDb,        ids::inputHpf,    ids::inputLpf,      ids::mode,  ids::outGainDb, ids::releaseMs,
+    ids::safeLimiterMode, ids::trafo,       ids::tube,          ids::warm,
+};
+} // namespace
 
 TEST_F (PresetStoreTest, aFreshHomeGetsTheFolderTreeAndTheFifteenFactoryPresets)
 {
@@ -81,9 +82,11 @@ TEST_F (PresetStoreTest, theNextProcessRestoresEditedFactoryPresetsAndLeavesOthe
     EXPECT_EQ (bytesOf (factory.getChildFile ("Warm Hug.tam")), factoryBytes ("Warm Hug"));
     EXPECT_EQ (factory.getChildFile ("Mine.tam").loadFileAsString(), "mine");
     EXPECT_TRUE (factory.getChildFile ("Drum Bus.tam/inside.txt").existsAsFile());
-    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.tam").size(), 15)
+    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*.tam").size(),
+               15)
         << "fourteen factory presets and Mine";
-    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left behind";
+    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
+        << "no temporary file left behind";
 }
 
 TEST_F (PresetStoreTest, everyFactoryPresetLoadsAndSetsAllSixteenValues)
@@ -96,39 +99,76 @@ TEST_F (PresetStoreTest, everyFactoryPresetLoadsAndSetsAllSixteenValues)
         std::initializer_list<const char*> stagesOn;
     };
 
-    const Row table[] {
-        { "808 Texture", 0.0f, 0.0f, -3.210000514984131f, 100.0000076293945f, false, { ids::warm, ids::trafo } },
-        { "All Lights On", 15.22999858856201f, 0.0f, -15.5f, 9.920764923095703f, true,
-          { ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx } },
-        { "Colourful Master Bus", 0.9999992847442627f, 0.0f, -1.000000596046448f, 100.0000076293945f, false, { ids::grit } },
-        { "Default", 0.0f, 0.0f, 0.0f, 150.0f, false, {} },
-        { "Drum Bus", -6.220000743865967f, 8.00999927520752f, -1.840000629425049f, 188.5323028564453f, false,
-          { ids::warm, ids::clara, ids::trafo } },
-        { "Guitar Push", 0.0f, 0.0f, -1.000000596046448f, 100.0000076293945f, false, { ids::clara, ids::tube, ids::grit } },
-        { "Instrument Bus Is Safe", 0.0f, 0.0f, -3.000000715255737f, 100.0000076293945f, false, { ids::grit } },
-        { "Kick Drum Helper", 3.659999132156372f, 0.0f, -2.90000057220459f, 323.7671203613281f, true,
-          { ids::warm, ids::clara, ids::tube, ids::grit } },
-        { "Loop Goodness", 3.479999303817749f, 0.0f, -0.5700006484985352f, 10.0f, true,
-          { ids::warm, ids::clara, ids::tube, ids::grit } },
-        { "Lots Of Excitement", 0.0f, 0.0f, -5.000000476837158f, 100.0000076293945f, false,
-          { ids::warm, ids::trafo, ids::tube, ids::grit } },
-        { "Mix Bus Rounder", 0.0f, 0.0f, 0.0f, 100.0000076293945f, false, { ids::warm } },
-        { "PreMaster Warmth", 0.0f, 0.0f, -3.000000715255737f, 100.0000076293945f, false, { ids::warm, ids::clara } },
-        { "Smash N Grab", 0.0f, 0.0f, -10.0f, 10.0f, false, { ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit } },
-        { "Vintage Bass", 0.0f, 0.0f, -1.000000596046448f, 100.0000076293945f, false, { ids::warm, ids::trafo, ids::grit } },
-        { "Warm Hug", 0.0f, 0.0f, -2.000000715255737f, 212.8487091064453f, false, { ids::warm, ids::trafo, ids::tube } },
+    const Row table[]{
+        {"808 Texture", 0.0f, 0.0f, -3.210000514984131f, 100.0000076293945f, false, {ids::warm, ids::trafo}},
+        {"All Lights On",
+         15.22999858856201f,
+         0.0f,
+         -15.5f,
+         9.920764923095703f,
+         true,
+         {ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx}},
+        {"Colourful Master Bus",
+         0.9999992847442627f,
+         0.0f,
+         -1.000000596046448f,
+         100.0000076293945f,
+         false,
+         {ids::grit}},
+        {"Default", 0.0f, 0.0f, 0.0f, 150.0f, false, {}},
+        {"Drum Bus",
+         -6.220000743865967f,
+         8.00999927520752f,
+         -1.840000629425049f,
+         188.5323028564453f,
+         false,
+         {ids::warm, ids::clara, ids::trafo}},
+        {"Guitar Push", 0.0f, 0.0f, -1.000000596046448f, 100.0000076293945f, false, {ids::clara, ids::tube, ids::grit}},
+        {"Instrument Bus Is Safe", 0.0f, 0.0f, -3.000000715255737f, 100.0000076293945f, false, {ids::grit}},
+        {"Kick Drum Helper",
+         3.659999132156372f,
+         0.0f,
+         -2.90000057220459f,
+         323.7671203613281f,
+         true,
+         {ids::warm, ids::clara, ids::tube, ids::grit}},
+        {"Loop Goodness",
+         3.479999303817749f,
+         0.0f,
+         -0.5700006484985352f,
+         10.0f,
+         true,
+         {ids::warm, ids::clara, ids::tube, ids::grit}},
+        {"Lots Of Excitement",
+         0.0f,
+         0.0f,
+         -5.000000476837158f,
+         100.0000076293945f,
+         false,
+         {ids::warm, ids::trafo, ids::tube, ids::grit}},
+        {"Mix Bus Rounder", 0.0f, 0.0f, 0.0f, 100.0000076293945f, false, {ids::warm}},
+        {"PreMaster Warmth", 0.0f, 0.0f, -3.000000715255737f, 100.0000076293945f, false, {ids::warm, ids::clara}},
+        {"Smash N Grab", 0.0f, 0.0f, -10.0f, 10.0f, false, {ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit}},
+        {"Vintage Bass",
+         0.0f,
+         0.0f,
+         -1.000000596046448f,
+         100.0000076293945f,
+         false,
+         {ids::warm, ids::trafo, ids::grit}},
+        {"Warm Hug", 0.0f, 0.0f, -2.000000715255737f, 212.8487091064453f, false, {ids::warm, ids::trafo, ids::tube}},
     };
 
     for (const auto& row : table)
     {
-        std::map<juce::String, float> expected {
-            { ids::bypassOn, 0.0f }, { ids::inputHpf, 0.0f }, { ids::inputLpf, 20001.0f },
-            { ids::safeLimiterMode, 1.0f }, { ids::clampLinkMode, 0.0f }, { ids::mode, row.vintage ? 1.0f : 0.0f },
-            { ids::inGainDb, row.inGain }, { ids::outGainDb, row.outGain }, { ids::clampCeilDb, row.ceiling },
-            { ids::releaseMs, row.release },
+        std::map<juce::String, float> expected{
+            {ids::bypassOn, 0.0f},         {ids::inputHpf, 0.0f},         {ids::inputLpf, 20001.0f},
+            {ids::safeLimiterMode, 1.0f},  {ids::clampLinkMode, 0.0f},    {ids::mode, row.vintage ? 1.0f : 0.0f},
+            {ids::inGainDb, row.inGain},   {ids::outGainDb, row.outGain}, {ids::clampCeilDb, row.ceiling},
+            {ids::releaseMs, row.release},
         };
 
-        for (const auto* stage : { ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx })
+        for (const auto* stage : {ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx})
             expected[stage] = 0.0f;
 
         for (const auto* stage : row.stagesOn)
@@ -163,7 +203,8 @@ TEST_F (PresetStoreTest, listsEveryFolderSortedByCodePoint)
     writeFile (root.getChildFile ("Loose.tam"), "x");
     writeFile (root.getChildFile ("User/notes.txt"), "x");
 
-    const juce::StringArray expected { "Extra/Deeper/Preset 10", "Extra/x", "Factory/Default", "Loose", "User/A", "User/b" };
+    const juce::StringArray expected{
+        "Extra/Deeper/Preset 10", "Extra/x", "Factory/Default", "Loose", "User/A", "User/b"};
     EXPECT_EQ (store.listPresets(), expected);
 }
 
@@ -179,7 +220,7 @@ TEST_F (PresetStoreTest, listsOnlyNamesThatLeadBackToTheirOwnFile)
     writeFile (root.getChildFile ("Odd..Folder/x.tam"), "two full stops");
     writeFile (root.getChildFile ("Solo.tam"), "reachable");
 
-    const juce::StringArray expected { "Solo", "User/Bass" };
+    const juce::StringArray expected{"Solo", "User/Bass"};
     const auto listed = store.listPresets();
     EXPECT_EQ (listed, expected);
 
@@ -192,24 +233,24 @@ TEST_F (PresetStoreTest, resolvesNamesToFilesUnderThePresetsFolder)
     const auto root = presetsFolder();
     writeFile (root.getChildFile ("User/Mine.tam"), "x");
 
-    const std::pair<const char*, juce::String> cases[] {
-        { "Factory/Default", root.getChildFile ("Factory/Default.tam").getFullPathName() },
-        { "  Factory/Default.TAM  ", root.getChildFile ("Factory/Default.tam").getFullPathName() },
-        { "/Factory//Default", root.getChildFile ("Factory/Default.tam").getFullPathName() },
-        { "///Factory\\\\Default.tam", root.getChildFile ("Factory/Default.tam").getFullPathName() },
-        { "Mine", root.getChildFile ("User/Mine.tam").getFullPathName() },
-        { " Mine.tam ", root.getChildFile ("User/Mine.tam").getFullPathName() },
-        { "Missing", root.getChildFile ("Missing.tam").getFullPathName() },
-        { "New Folder/Deep/Name", root.getChildFile ("New Folder/Deep/Name.tam").getFullPathName() },
-        { "", {} },
-        { "   ", {} },
-        { "///", {} },
-        { ".tam", {} },
-        { "../Outside", {} },
-        { "User/../../Outside", {} },
-        { "a..b", {} },
-        { "User/C:evil", {} },
-        { ":", {} },
+    const std::pair<const char*, juce::String> cases[]{
+        {"Factory/Default", root.getChildFile ("Factory/Default.tam").getFullPathName()},
+        {"  Factory/Default.TAM  ", root.getChildFile ("Factory/Default.tam").getFullPathName()},
+        {"/Factory//Default", root.getChildFile ("Factory/Default.tam").getFullPathName()},
+        {"///Factory\\\\Default.tam", root.getChildFile ("Factory/Default.tam").getFullPathName()},
+        {"Mine", root.getChildFile ("User/Mine.tam").getFullPathName()},
+        {" Mine.tam ", root.getChildFile ("User/Mine.tam").getFullPathName()},
+        {"Missing", root.getChildFile ("Missing.tam").getFullPathName()},
+        {"New Folder/Deep/Name", root.getChildFile ("New Folder/Deep/Name.tam").getFullPathName()},
+        {"", {}},
+        {"   ", {}},
+        {"///", {}},
+        {".tam", {}},
+        {"../Outside", {}},
+        {"User/../../Outside", {}},
+        {"a..b", {}},
+        {"User/C:evil", {}},
+        {":", {}},
     };
 
     for (const auto& [name, expected] : cases)
@@ -244,9 +285,9 @@ TEST_F (PresetStoreTest, findsParamChildrenAnywhereInTheTree)
 {
     juce::ValueTree tree ("QuarnParams");
     juce::ValueTree group ("GROUP");
-    group.appendChild (juce::ValueTree ("PARAM", { { "id", "inputHpf" }, { "value", 100.0 } }), nullptr);
+    group.appendChild (juce::ValueTree ("PARAM", {{"id", "inputHpf"}, {"value", 100.0}}), nullptr);
     tree.appendChild (group, nullptr);
-    tree.appendChild (juce::ValueTree ("OTHER", { { "id", "inputLpf" } }), nullptr);
+    tree.appendChild (juce::ValueTree ("OTHER", {{"id", "inputLpf"}}), nullptr);
 
     EXPECT_TRUE (PresetStore::hasParamChild (tree, "inputHpf"));
     EXPECT_FALSE (PresetStore::hasParamChild (tree, "inputLpf"));
@@ -260,7 +301,7 @@ TEST_F (PresetStoreTest, findsParamChildrenAnywhereInTheTree)
     const auto added = tree.getChild (2);
     EXPECT_TRUE (added.hasType ("PARAM"));
     EXPECT_EQ (added.getProperty ("id").toString(), "inputLpf");
-    EXPECT_EQ ((double) added.getProperty ("value"), 20001.0);
+    EXPECT_EQ ((double)added.getProperty ("value"), 20001.0);
 }
 
 TEST_F (PresetStoreTest, reportsWhetherItLoaded)
@@ -298,6 +339,8 @@ TEST (ProcessorPresets, theProcessorCreatesItsPresetStoreOnItsParameterTree)
     QuarnAudioProcessor processor;
 
     ASSERT_NE (processor.getPresetStore(), nullptr);
-    EXPECT_EQ (processor.getPresetStore()->getFactoryFolder().getNumberOfChildFiles (juce::File::findFiles, "*.tam"), 15);
-    EXPECT_TRUE (processor.getPresetStore()->loadPresetFile (processor.getPresetStore()->resolvePresetPath ("Factory/Default")));
+    EXPECT_EQ (processor.getPresetStore()->getFactoryFolder().getNumberOfChildFiles (juce::File::findFiles, "*.tam"),
+               15);
+    EXPECT_TRUE (
+        processor.getPresetStore()->loadPresetFile (processor.getPresetStore()->resolvePresetPath ("Factory/Default")));
 }

@@ -9,18 +9,24 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    PresetSaveStatus statusOf (const PresetSaveResult& result) { return result.status(); }
-
-    juce::String existingPreset()
-    {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QuarnParams>\r\n"
-               "  <PARAM id=\"warm\" value=\"1.0\"/>\r\n</QuarnParams>\r\n";
-    }
+PresetSaveStatus statusOf (const PresetSaveResult& result)
+{
+    return result.status();
 }
+
+juce::String existingPreset()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QuarnParams>\r\n"
+           "  <PARAM id=\"warm\" value=\"1.0\"/>\r\n</QuarnParams>\r\n";
+}
+} // namespace
 
 struct PresetWriterTest : PresetStoreTest
 {
-    juce::File userFile (const juce::String& name) const { return presetsFolder().getChildFile ("User/" + name + ".tam"); }
+    juce::File userFile (const juce::String& name) const
+    {
+        return presetsFolder().getChildFile ("User/" + name + ".tam");
+    }
 
     PresetSaveResult save (const juce::String& rawName)
     {
@@ -92,7 +98,7 @@ TEST_F (PresetWriterTest, theNameShownTheFileWrittenAndTheNameListedAgree)
 {
     const auto bass = writeFile (userFile ("Bass"), existingPreset());
 
-    for (const auto* typed : { "Bass.tam.tam", "Bass.TAM.tam", "Bass.tam .", "Other.tam?" })
+    for (const auto* typed : {"Bass.tam.tam", "Bass.TAM.tam", "Bass.tam .", "Other.tam?"})
     {
         ASSERT_EQ (statusOf (save (typed)), PresetSaveStatus::ok) << typed;
         EXPECT_TRUE (store.listPresets().contains (savedName)) << typed;
@@ -106,7 +112,7 @@ TEST_F (PresetWriterTest, theNameShownTheFileWrittenAndTheNameListedAgree)
 
 TEST_F (PresetWriterTest, refusesNamesThatNameNoUserFile)
 {
-    for (const auto* typed : { "", "   ", "...", "con", "a..b", "LPT1.tam" })
+    for (const auto* typed : {"", "   ", "...", "con", "a..b", "LPT1.tam"})
     {
         EXPECT_EQ (statusOf (save (typed)), PresetSaveStatus::invalidName) << typed;
         EXPECT_EQ (savedName, "") << typed;
@@ -208,5 +214,6 @@ TEST_F (PresetWriterTest, aFullDiskNeverReplacesFactoryPresetsWithEmptyFiles)
 
     for (const auto& [name, bytes] : before)
         EXPECT_EQ (bytesOf (factory.getChildFile (name)), bytes) << name;
-    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file left behind";
+    EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
+        << "no temporary file left behind";
 }

@@ -7,11 +7,11 @@
 
 namespace
 {
-    juce::String nested (int depth)
-    {
-        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
-    }
+juce::String nested (int depth)
+{
+    return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
 }
+} // namespace
 
 TEST (SafeXml, readsAnOrdinaryPresetDocument)
 {
@@ -30,14 +30,14 @@ TEST (SafeXml, refusesDeclarationsOversizedTextAndDeepNesting)
         "<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
         "<QuarnParams><PARAM id=\"&b;\" value=\"1\"/></QuarnParams>";
 
-    const std::pair<const char*, juce::String> refused[] {
-        { "entity bomb", bomb },
-        { "doctype in any case", "<!doctype q><QuarnParams/>" },
-        { "entity declaration without doctype", "<QuarnParams><!ENTITY x \"y\"/></QuarnParams>" },
-        { "external file", "<!DOCTYPE q SYSTEM \"/etc/passwd\"><QuarnParams>&q;</QuarnParams>" },
-        { "oversized", "<QuarnParams a=\"" + juce::String::repeatedString ("x", SafeXml::maxTextBytes) + "\"/>" },
-        { "nested too deep", nested (SafeXml::maxNestingDepth + 1) },
-        { "nesting hidden behind self-closing text", "<a>/>" + nested (SafeXml::maxNestingDepth) + "</a>" },
+    const std::pair<const char*, juce::String> refused[]{
+        {"entity bomb", bomb},
+        {"doctype in any case", "<!doctype q><QuarnParams/>"},
+        {"entity declaration without doctype", "<QuarnParams><!ENTITY x \"y\"/></QuarnParams>"},
+        {"external file", "<!DOCTYPE q SYSTEM \"/etc/passwd\"><QuarnParams>&q;</QuarnParams>"},
+        {"oversized", "<QuarnParams a=\"" + juce::String::repeatedString ("x", SafeXml::maxTextBytes) + "\"/>"},
+        {"nested too deep", nested (SafeXml::maxNestingDepth + 1)},
+        {"nesting hidden behind self-closing text", "<a>/>" + nested (SafeXml::maxNestingDepth) + "</a>"},
     };
 
     for (const auto& [what, text] : refused)
@@ -70,13 +70,14 @@ TEST (SafeXml, readsTheFrameworksBinaryFormAndRefusesBrokenWrappers)
     auto wrongMagic = written;
     static_cast<char*> (wrongMagic.getData())[0] ^= 1;
 
-    const std::pair<const char*, juce::MemoryBlock> refused[] {
-        { "eight bytes", juce::MemoryBlock (written.getData(), 8) },
-        { "wrong magic", wrongMagic },
-        { "zero length", withLength (0) },
-        { "top bit set", withLength (0x80000010u) },
-        { "entity bomb inside", TestSupport::binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"x\">]><QuarnState a=\"&a;\"/>") },
-        { "not xml", TestSupport::binaryXmlOfText ("QuarnState") },
+    const std::pair<const char*, juce::MemoryBlock> refused[]{
+        {"eight bytes", juce::MemoryBlock (written.getData(), 8)},
+        {"wrong magic", wrongMagic},
+        {"zero length", withLength (0)},
+        {"top bit set", withLength (0x80000010u)},
+        {"entity bomb inside",
+         TestSupport::binaryXmlOfText ("<!DOCTYPE q [<!ENTITY a \"x\">]><QuarnState a=\"&a;\"/>")},
+        {"not xml", TestSupport::binaryXmlOfText ("QuarnState")},
     };
 
     for (const auto& [what, block] : refused)
@@ -93,7 +94,8 @@ TEST (SafeXml, refusesFilesOverTheSizeCapBeforeReadingThem)
 {
     juce::TemporaryFile small, large;
     ASSERT_TRUE (small.getFile().replaceWithText ("<QuarnParams/>"));
-    ASSERT_TRUE (large.getFile().replaceWithText ("<QuarnParams a=\"" + juce::String::repeatedString ("x", SafeXml::maxTextBytes) + "\"/>"));
+    ASSERT_TRUE (large.getFile().replaceWithText ("<QuarnParams a=\"" +
+                                                  juce::String::repeatedString ("x", SafeXml::maxTextBytes) + "\"/>"));
 
     EXPECT_NE (SafeXml::parseFile (small.getFile()), nullptr);
     EXPECT_EQ (SafeXml::parseFile (large.getFile()), nullptr);

@@ -12,67 +12,69 @@ namespace ids = ParameterIds;
 
 namespace
 {
-    constexpr int iterations = 1000;
+constexpr int iterations = 1000;
 
-    std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& chunk)
-    {
-        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    }
-
-    // The input gain each slot's stored block holds, or NaN when the block holds no tree.
-    float storedGain (const juce::XmlElement& chunk, const char* child)
-    {
-        juce::MemoryBlock block;
-        block.fromBase64Encoding (chunk.getChildByName (child)->getAllSubText());
-        if (auto tree = xmlOf (block))
-            for (auto* param : tree->getChildIterator())
-                if (param->getStringAttribute ("id") == ids::inGainDb)
-                    return (float) param->getDoubleAttribute ("value");
-
-        return std::numeric_limits<float>::quiet_NaN();
-    }
-
-    // Slot A at +6 dB input gain, slot B at -6 dB.
-    void giveEachSlotItsMark (QuarnAudioProcessor& processor)
-    {
-        processor.prepareToPlay (48000.0, 512);
-        setParameter (processor, ids::inGainDb, 6.0f);
-        processor.getSlots().switchToSlotB();
-        setParameter (processor, ids::inGainDb, -6.0f);
-        processor.getSlots().switchToSlotA();
-    }
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& chunk)
+{
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int)chunk.getSize());
 }
+
+// The input gain each slot's stored block holds, or NaN when the block holds no tree.
+float storedGain (const juce::XmlElement& chunk, const char* child)
+{
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (chunk.getChildByName (child)->getAllSubText());
+    if (auto tree = xmlOf (block))
+        for (auto* param : tree->getChildIterator())
+            if (param->getStringAttribute ("id") == ids::inGainDb)
+                return (float)param->getDoubleAttribute ("value");
+
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// Slot A at +6 dB input gain, slot B at -6 dB.
+void giveEachSlotItsMark (QuarnAudioProcessor& processor)
+{
+    processor.prepareToPlay (48000.0, 512);
+    setParameter (processor, ids::inGainDb, 6.0f);
+    processor.getSlots().switchToSlotB();
+    setParameter (processor, ids::inGainDb, -6.0f);
+    processor.getSlots().switchToSlotA();
+}
+} // namespace
 
 TEST (StateStress, savesAndRestoresOnAHostThreadNeverMixUpTheSlotsTheEditorSwitches)
 {
     QuarnAudioProcessor processor;
     giveEachSlotItsMark (processor);
 
-    std::atomic<bool> done { false };
-    std::atomic<int> savesChecked { 0 }, slotsLost { 0 };
+    std::atomic<bool> done{false};
+    std::atomic<int> savesChecked{0}, slotsLost{0};
 
-    std::thread host ([&] {
-        while (! done)
+    std::thread host (
+        [&]
         {
-            juce::MemoryBlock chunk;
-            processor.getStateInformation (chunk);
-
-            if (auto xml = xmlOf (chunk))
+            while (!done)
             {
-                if (! juce::exactlyEqual (storedGain (*xml, "STATE_A"), 6.0f)
-                    || ! juce::exactlyEqual (storedGain (*xml, "STATE_B"), -6.0f))
-                    ++slotsLost;
-                ++savesChecked;
-            }
+                juce::MemoryBlock chunk;
+                processor.getStateInformation (chunk);
 
-            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        }
-    });
+                if (auto xml = xmlOf (chunk))
+                {
+                    if (!juce::exactlyEqual (storedGain (*xml, "STATE_A"), 6.0f) ||
+                        !juce::exactlyEqual (storedGain (*xml, "STATE_B"), -6.0f))
+                        ++slotsLost;
+                    ++savesChecked;
+                }
+
+                processor.setStateInformation (chunk.getData(), (int)chunk.getSize());
+            }
+        });
 
     for (int i = 0; i < iterations; ++i)
     {
         processor.getSlots().switchToSlotB();
-        (void) processor.getSlots().getSlotPresetPath (0);
+        (void)processor.getSlots().getSlotPresetPath (0);
         processor.getSlots().switchToSlotA();
         juce::MemoryBlock inactive;
         processor.getSlots().getSlotBlock (1, inactive);
@@ -107,29 +109,33 @@ TEST (StateStress, everySlotOperationRacesHostSavesRestoresAndAutomationSafely)
         juce::AudioProcessor::copyXmlToBinary (tree, olderChunk);
     }
 
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{false};
 
-    std::thread host ([&] {
-        for (int i = 0; ! done; ++i)
+    std::thread host (
+        [&]
         {
-            juce::MemoryBlock chunk;
-            processor.getStateInformation (chunk);
-            if (i % 7 == 3)
-                processor.setStateInformation (olderChunk.getData(), (int) olderChunk.getSize());
-            else
-                processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        }
-    });
+            for (int i = 0; !done; ++i)
+            {
+                juce::MemoryBlock chunk;
+                processor.getStateInformation (chunk);
+                if (i % 7 == 3)
+                    processor.setStateInformation (olderChunk.getData(), (int)olderChunk.getSize());
+                else
+                    processor.setStateInformation (chunk.getData(), (int)chunk.getSize());
+            }
+        });
 
-    std::thread audio ([&] {
-        auto* warm = processor.getParameterState().getParameter (ids::warm);
-        for (int i = 0; ! done; ++i)
+    std::thread audio (
+        [&]
         {
-            warm->setValueNotifyingHost ((float) (i & 1));
-            (void) processor.getSlots().isSlotDirty (0);
-            std::this_thread::yield();
-        }
-    });
+            auto* warm = processor.getParameterState().getParameter (ids::warm);
+            for (int i = 0; !done; ++i)
+            {
+                warm->setValueNotifyingHost ((float)(i & 1));
+                (void)processor.getSlots().isSlotDirty (0);
+                std::this_thread::yield();
+            }
+        });
 
     juce::MemoryBlock clipboard;
     for (int i = 0; i < iterations; ++i)

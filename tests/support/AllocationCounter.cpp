@@ -14,44 +14,46 @@ extern "C"
 
 namespace
 {
-    // Plain thread-locals of the executable live in static TLS: reading them never allocates.
-    thread_local bool counting = false;
-    thread_local std::size_t events = 0;
+// Plain thread-locals of the executable live in static TLS: reading them never allocates.
+thread_local bool counting = false;
+thread_local std::size_t events = 0;
 
-    inline void note()
-    {
-        if (counting)
-            ++events;
-    }
-
-    void* allocate (std::size_t size)
-    {
-        note();
-        if (auto* p = __libc_malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        note();
-        void* p = nullptr;
-        if (posix_memalign (&p, std::max (sizeof (void*), (std::size_t) alignment), size == 0 ? 1 : size) != 0)
-            throw std::bad_alloc();
-        return p;
-    }
-
-    void release (void* p)
-    {
-        if (p != nullptr)
-        {
-            note();
-            __libc_free (p);
-        }
-    }
+inline void note()
+{
+    if (counting)
+        ++events;
 }
 
-ScopedAllocationCount::ScopedAllocationCount() : startCount (events), wasCounting (counting)
+void* allocate (std::size_t size)
+{
+    note();
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment)
+{
+    note();
+    void* p = nullptr;
+    if (posix_memalign (&p, std::max (sizeof (void*), (std::size_t)alignment), size == 0 ? 1 : size) != 0)
+        throw std::bad_alloc();
+    return p;
+}
+
+void release (void* p)
+{
+    if (p != nullptr)
+    {
+        note();
+        __libc_free (p);
+    }
+}
+} // namespace
+
+ScopedAllocationCount::ScopedAllocationCount()
+    : startCount (events)
+    , wasCounting (counting)
 {
     counting = true;
 }
@@ -94,18 +96,74 @@ extern "C"
     }
 }
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+void* operator new (std::size_t size, std::align_val_t a)
+{
+    return allocateAligned (size, a);
+}
+void* operator new[] (std::size_t size, std::align_val_t a)
+{
+    return allocateAligned (size, a);
+}
 
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (p);
+}

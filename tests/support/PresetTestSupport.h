@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
-
 // A parameter tree like the plug-in's, owned by a bare processor, so preset tests do not depend
 // on what the plug-in's own constructor does with the store.
 struct ParameterOwner : juce::AudioProcessor
 {
-    ParameterOwner() : tree (*this, nullptr, "QuarnParams", createParameterLayout()) {}
+    ParameterOwner()
+        : tree (*this, nullptr, "QuarnParams", createParameterLayout())
+    {
+    }
 
     const juce::String getName() const override { return "ParameterOwner"; }
     void prepareToPlay (double, int) override {}
@@ -60,7 +62,7 @@ struct PresetStoreTest : ::testing::Test
 {
     FreshHome home;
     ParameterOwner owner;
-    PresetStore store { owner.tree, "Quarn" };
+    PresetStore store{owner.tree, "Quarn"};
 
     juce::File presetsFolder() const { return home.folder.getChildFile (".config/Halvex/Quarn/Presets"); }
 

@@ -11,7 +11,8 @@
 struct StageTestChunk
 {
     StageTestChunk (int numChannels, int length, float modeValue)
-        : channels ((size_t) numChannels, std::vector<float> ((size_t) length)), mode ((size_t) length, modeValue)
+        : channels ((size_t)numChannels, std::vector<float> ((size_t)length))
+        , mode ((size_t)length, modeValue)
     {
     }
 
@@ -26,9 +27,10 @@ struct StageTestChunk
 
     void fillSine (int channel, float amplitude, double frequency, double sampleRate)
     {
-        auto& samples = channels[(size_t) channel];
+        auto& samples = channels[(size_t)channel];
         for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
+            samples[i] =
+                amplitude * (float)std::sin (juce::MathConstants<double>::twoPi * frequency * (double)i / sampleRate);
     }
 
     StageChunk view()
@@ -39,8 +41,8 @@ struct StageTestChunk
 
         StageChunk chunk;
         chunk.channels = pointers.data();
-        chunk.numChannels = (int) channels.size();
-        chunk.count = (int) mode.size();
+        chunk.numChannels = (int)channels.size();
+        chunk.count = (int)mode.size();
         chunk.mode = mode.data();
         return chunk;
     }
