@@ -12,20 +12,10 @@ void ClaraStage::prepare (const StageSpec& spec)
     const auto designB = Coefficients::makePeakFilter (sampleRate, (float)limitDesignFrequency (2400.0, sampleRate),
                                                        0.9f, (float)std::pow (10.0, 0.25));
 
-    for (int c = 0; c < 2; ++c)
-    {
-        claraBellA[c].coefficients = designA;
-        claraBellB[c].coefficients = designB;
-        claraBellA[c].reset();
-        claraBellB[c].reset();
-    }
+    bells.setDesigns (*designA, *designB);
 }
 
 void ClaraStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        claraBellA[c].reset();
-        claraBellB[c].reset();
-    }
+    bells.reset();
 }

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 // Grit: asymmetric saturation into a gentle stereo-linked soft-knee compressor just under the
 // clip ceiling, then a second saturation of the peaks near the ceiling.
@@ -56,18 +57,60 @@ struct GritStage
         const auto levelCoef = level > gritLevelEnv ? attack : release;
         gritLevelEnv = (1.0f - levelCoef) * level + levelCoef * gritLevelEnv;
 
-        const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
-        const auto kneeWidth = 4.0f + 2.0f * m;
-        const auto reductionDb = juce::jlimit (
-            -kneeWidth, 0.0f,
-            TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
-        // 10^0 is exactly 1: below the knee the power is not needed.
-        const auto target = reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
+        bounds.refresh (m, ceilingDb);
+        const auto target = gritLevelEnv < bounds.quiet  ? 1.0f
+                            : gritLevelEnv > bounds.full ? bounds.fullGain
+                                                         : kneeTarget (gritLevelEnv, ceilingDb, m);
 
         const auto gainCoef = gritGain > target ? attack : release;
         gritGain = (1.0f - gainCoef) * target + gainCoef * gritGain;
         return juce::jlimit (1.0e-6f, 1.0f, gritGain);
     }
+
+    // The compressor's gain target for an envelope level, worked out in dB.
+    static float kneeTarget (float envelope, float ceilingDb, float m) noexcept
+    {
+        const auto levelDb = std::max (20.0f * std::log10 (std::max (envelope, 1.0e-12f)), -100.0f);
+        const auto kneeWidth = 4.0f + 2.0f * m;
+        const auto reductionDb = juce::jlimit (
+            -kneeWidth, 0.0f,
+            TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
+        // 10^0 is exactly 1: below the knee the power is not needed.
+        return reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
+    }
+
+    // The envelope levels below which the target is 1 (under the knee) and above which it is the
+    // deepest reduction, as gains: most samples then need neither the logarithm nor the power.
+    // A margin of 1e-4 keeps each shortcut where the dB arithmetic gives the same answer; only
+    // the mode blend and the ceiling move them.
+    struct KneeBounds
+    {
+        void refresh (float m, float ceilingDb) noexcept
+        {
+            if (valid && !(m < mode || m > mode || ceilingDb < ceiling || ceilingDb > ceiling))
+                return;
+
+            valid = true;
+            mode = m;
+            ceiling = ceilingDb;
+
+            const auto kneeWidth = 4.0f + 2.0f * m;
+            const auto ratio = 2.0f + 0.35f * m;
+            const auto thresholdDb = ceilingDb - (2.0f + m);
+            const auto kneeStartDb = thresholdDb - 0.5f * kneeWidth;
+            const auto deepestDb = thresholdDb + kneeWidth / (1.0f - 1.0f / ratio);
+
+            // Near the -100 dB floor of the level the dB form is clamped: no shortcut there.
+            quiet = kneeStartDb > -90.0f ? std::pow (10.0f, kneeStartDb / 20.0f) * (1.0f - 1.0e-4f) : 0.0f;
+            full = deepestDb > -90.0f ? std::pow (10.0f, deepestDb / 20.0f) * (1.0f + 1.0e-4f)
+                                      : std::numeric_limits<float>::max();
+            fullGain = TransferCurves::dbToGain (-kneeWidth);
+        }
+
+        bool valid = false;
+        float mode = 0.0f, ceiling = 0.0f;
+        float quiet = 0.0f, full = 0.0f, fullGain = 1.0f;
+    };
 
     // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
     // meterGain[0] and [1] to the smallest gain the stage applied.
@@ -131,5 +174,6 @@ struct GritStage
 
 private:
     GritCurves curves;
+    KneeBounds bounds;
     float sampleRate = 44100.0f;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/stages/RawBiquad.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StageSpec.h"
 
@@ -23,6 +24,7 @@ struct WarmStage
         for (int c = 0; c < chunk.numChannels; ++c)
         {
             auto* x = chunk.channels[c];
+            auto shelf = warmShelf[c], bell = warmBell[c], lowPass = warmLowPass[c], highPass = warmHighPass[c];
 
             for (int i = 0; i < chunk.count; ++i)
             {
@@ -31,13 +33,18 @@ struct WarmStage
                     continue;
 
                 const auto in = x[i];
-                const auto vintage = warmLowPass[c].processSingleSampleRaw (
-                    warmBell[c].processSingleSampleRaw (warmShelf[c].processSingleSampleRaw (in)));
-                const auto modern = warmHighPass[c].processSingleSampleRaw (in);
+                const auto vintage =
+                    lowPass.processSingleSampleRaw (bell.processSingleSampleRaw (shelf.processSingleSampleRaw (in)));
+                const auto modern = highPass.processSingleSampleRaw (in);
                 x[i] = in + w * (modern + chunk.mode[i] * (vintage - modern) - in);
             }
+
+            warmShelf[c] = shelf;
+            warmBell[c] = bell;
+            warmLowPass[c] = lowPass;
+            warmHighPass[c] = highPass;
         }
     }
 
-    juce::IIRFilter warmShelf[2], warmBell[2], warmLowPass[2], warmHighPass[2];
+    RawBiquad warmShelf[2], warmBell[2], warmLowPass[2], warmHighPass[2];
 };

@@ -296,3 +296,43 @@ TEST (ClampStage, meterGainFollowsTheSmallestOutputToInputRatio)
         EXPECT_FLOAT_EQ (value, c.expected) << c.in << " -> " << c.out;
     }
 }
+
+// The compressor worked out in dB on every sample, as the reference the shortcuts below and
+// above the knee must give bit for bit.
+static float plainGritGain (float& env, float& gain, float level, float ceilingDb, float m, float attack, float release)
+{
+    level = std::max (level, 1.0e-12f);
+    env = (1.0f - (level > env ? attack : release)) * level + (level > env ? attack : release) * env;
+    const auto levelDb = std::max (20.0f * std::log10 (std::max (env, 1.0e-12f)), -100.0f);
+    const auto kneeWidth = 4.0f + 2.0f * m;
+    const auto reductionDb = juce::jlimit (
+        -kneeWidth, 0.0f,
+        TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
+    const auto target = reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
+    const auto coef = gain > target ? attack : release;
+    gain = (1.0f - coef) * target + coef * gain;
+    return juce::jlimit (1.0e-6f, 1.0f, gain);
+}
+
+TEST (GritStage, gainFollowsThePlainDecibelFormBitForBitUnderInAndOverTheKnee)
+{
+    for (const auto m : {0.0f, 0.37f, 1.0f})
+        for (const auto ceilingDb : {-0.001f, -15.5f, -30.0f})
+        {
+            GritStage grit;
+            const auto timing = GritStage::timingFor (m, rate);
+            float env = 0.0f, gain = 1.0f;
+            juce::Random random (3);
+
+            // Sweeps from 40 dB under the ceiling to 20 dB over it and back, with noise, so the
+            // envelope crosses both shortcut edges many times.
+            for (int i = 0; i < 96000; ++i)
+            {
+                const auto sweepDb = -40.0f + 60.0f * std::abs (std::sin ((float)i * 1.0e-4f));
+                const auto level = TransferCurves::dbToGain (ceilingDb + sweepDb) * random.nextFloat();
+                const auto expected = plainGritGain (env, gain, level, ceilingDb, m, timing.attack, timing.release);
+                const auto actual = grit.computeGritGainAt (level, ceilingDb, m, timing.attack, timing.release);
+                ASSERT_EQ (actual, expected) << "m " << m << ", ceiling " << ceilingDb << " dB, sample " << i;
+            }
+        }
+}

@@ -5,6 +5,8 @@
 #include "engine/stages/ClaraStage.h"
 #include "engine/FastTanh.h"
 #include "engine/stages/FxStage.h"
+#include "engine/stages/RawBiquad.h"
+#include "engine/stages/SineLfo.h"
 #include "engine/stages/TrafoStage.h"
 #include "engine/stages/TubeStage.h"
 #include "engine/stages/WarmStage.h"
@@ -222,8 +224,8 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
 
     // A filter that had advanced would answer a unit impulse with its state's echo.
     EXPECT_EQ (warm.warmHighPass[0].processSingleSampleRaw (0.0f), 0.0f);
-    EXPECT_EQ (clara.claraBellA[1].processSample (0.0f), 0.0f);
-    EXPECT_EQ (fx.fxLowPassB[0].processSample (0.0f), 0.0f);
+    EXPECT_EQ (clara.bells.processSample (1, 0.0f), 0.0f);
+    EXPECT_EQ (fx.lowPasses.processSample (2, 0.0f), 0.0f);
 }
 
 TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
@@ -334,5 +336,51 @@ TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
         filters.prepare ({(double)rate, 2, 0});
         EXPECT_FLOAT_EQ (filters.clampHpfCutoff (cutoff), hpf) << rate << " Hz, " << cutoff;
         EXPECT_FLOAT_EQ (filters.clampLpfCutoff (cutoff), lpf) << rate << " Hz, " << cutoff;
+    }
+}
+
+TEST (ToneStages, rawBiquadGivesTheFrameworkFiltersSamplesBitForBitIntoSilence)
+{
+    const juce::IIRCoefficients designs[]{
+        juce::IIRCoefficients::makeLowShelf (rate, 130.0, 1.0, std::pow (10.0, 0.3)),
+        juce::IIRCoefficients::makePeakFilter (rate, 1000.0, 0.3, std::pow (10.0, 0.075)),
+        juce::IIRCoefficients::makeHighPass (rate, 45.0, 2.0),
+    };
+
+    for (const auto& design : designs)
+    {
+        juce::IIRFilter framework;
+        framework.setCoefficients (design);
+        RawBiquad raw;
+        raw.setCoefficients (design);
+        juce::Random random (5);
+
+        // Noise, then silence long enough for the tiny-output snap to matter.
+        for (int i = 0; i < 2 * length; ++i)
+        {
+            const auto x = i < length ? random.nextFloat() - 0.5f : 0.0f;
+            ASSERT_EQ (raw.processSingleSampleRaw (x), framework.processSingleSampleRaw (x)) << "sample " << i;
+        }
+    }
+}
+
+TEST (ToneStages, sineLfoGivesTheFrameworkOscillatorsValuesBitForBitThroughRateGlides)
+{
+    juce::dsp::Oscillator<float> framework ([] (float x) { return std::sin (x); });
+    framework.prepare ({rate, (juce::uint32)length, 1});
+    framework.setFrequency (0.25f);
+    SineLfo lfo;
+    lfo.prepare (rate);
+    lfo.setFrequency (0.25f);
+    std::vector<float> values ((size_t)length);
+
+    for (const auto hz : {0.25f, 0.31f, 0.18f, 40.0f})
+    {
+        framework.setFrequency (hz);
+        lfo.setFrequency (hz);
+        lfo.fill (values.data(), length);
+
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ (values[i], framework.processSample (0.0f)) << hz << " Hz, sample " << i;
     }
 }
