@@ -3,24 +3,16 @@
 void InputFilterStage::prepare (const StageSpec& stageSpec)
 {
     sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
-    const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};
-
-    for (int c = 0; c < 2; ++c)
-    {
-        inputHighPass[c].prepare (spec);
-        inputLowPass[c].prepare (spec);
-    }
+    inputHighPass.prepare (stageSpec.sampleRate);
+    inputLowPass.prepare (stageSpec.sampleRate);
 
     configureInputFilters (2);
 }
 
 void InputFilterStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        inputHighPass[c].reset();
-        inputLowPass[c].reset();
-    }
+    inputHighPass.reset();
+    inputLowPass.reset();
 }
 
 float InputFilterStage::clampCutoff (float cutoff) const
@@ -43,23 +35,18 @@ void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, 
     hpfCutoff = clampHpfCutoff (hpfCutoff);
     lpfCutoff = clampLpfCutoff (lpfCutoff);
 
-    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
-    {
-        inputHighPass[c].setCutoffFrequency (hpfCutoff);
-        inputLowPass[c].setCutoffFrequency (lpfCutoff);
-    }
+    // One design serves both channels.
+    juce::ignoreUnused (numChannels);
+    inputHighPass.setCutoffFrequency (hpfCutoff);
+    inputLowPass.setCutoffFrequency (lpfCutoff);
 }
 
 void InputFilterStage::configureInputFilters (int numChannels)
 {
-    using Type = juce::dsp::StateVariableTPTFilterType;
     const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
-
-    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
-    {
-        inputHighPass[c].setType (Type::highpass);
-        inputHighPass[c].setResonance (resonance);
-        inputLowPass[c].setType (Type::lowpass);
-        inputLowPass[c].setResonance (resonance);
-    }
+    juce::ignoreUnused (numChannels);
+    inputHighPass.setHighPass (true);
+    inputHighPass.setResonance (resonance);
+    inputLowPass.setHighPass (false);
+    inputLowPass.setResonance (resonance);
 }
