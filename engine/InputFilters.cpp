@@ -3,16 +3,24 @@
 void InputFilterStage::prepare (const StageSpec& stageSpec)
 {
     sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
-    inputHighPass.prepare (stageSpec.sampleRate);
-    inputLowPass.prepare (stageSpec.sampleRate);
+    const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        inputHighPass[c].prepare (spec);
+        inputLowPass[c].prepare (spec);
+    }
 
     configureInputFilters (2);
 }
 
 void InputFilterStage::reset()
 {
-    inputHighPass.reset();
-    inputLowPass.reset();
+    for (int c = 0; c < 2; ++c)
+    {
+        inputHighPass[c].reset();
+        inputLowPass[c].reset();
+    }
 }
 
 float InputFilterStage::clampCutoff (float cutoff) const
@@ -35,18 +43,23 @@ void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, 
     hpfCutoff = clampHpfCutoff (hpfCutoff);
     lpfCutoff = clampLpfCutoff (lpfCutoff);
 
-    // One design serves both channels.
-    juce::ignoreUnused (numChannels);
-    inputHighPass.setCutoffFrequency (hpfCutoff);
-    inputLowPass.setCutoffFrequency (lpfCutoff);
+    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
+    {
+        inputHighPass[c].setCutoffFrequency (hpfCutoff);
+        inputLowPass[c].setCutoffFrequency (lpfCutoff);
+    }
 }
 
 void InputFilterStage::configureInputFilters (int numChannels)
 {
+    using Type = juce::dsp::StateVariableTPTFilterType;
     const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
-    juce::ignoreUnused (numChannels);
-    inputHighPass.setHighPass (true);
-    inputHighPass.setResonance (resonance);
-    inputLowPass.setHighPass (false);
-    inputLowPass.setResonance (resonance);
+
+    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
+    {
+        inputHighPass[c].setType (Type::highpass);
+        inputHighPass[c].setResonance (resonance);
+        inputLowPass[c].setType (Type::lowpass);
+        inputLowPass[c].setResonance (resonance);
+    }
 }

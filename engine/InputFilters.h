@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/TptFilter.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StageSpec.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 // The switchable input high-pass and low-pass. Both filters run on every sample whatever their
 // on amounts, so a filter that is switched on starts from a running state.
@@ -24,15 +25,6 @@ struct InputFilterStage
 
     void process (const StageChunk& chunk, const Inputs& in) noexcept
     {
-        if (!in.cutoffsMoving)
-        {
-            if (chunk.numChannels > 1)
-                processSteady<2> (chunk, in);
-            else
-                processSteady<1> (chunk, in);
-            return;
-        }
-
         for (int i = 0; i < chunk.count; ++i)
         {
             if (in.cutoffsMoving)
@@ -66,49 +58,19 @@ struct InputFilterStage
 
     float processSample (int channel, float x, float hpfOn, float lpfOn)
     {
-        x += hpfOn * (inputHighPass.processSample (channel, x) - x);
-        return x + lpfOn * (inputLowPass.processSample (channel, x) - x);
+        x += hpfOn * (inputHighPass[channel].processSample (0, x) - x);
+        return x + lpfOn * (inputLowPass[channel].processSample (0, x) - x);
     }
 
     // Keeps the filters' state running without using their output.
     void advance (int channel, float x)
     {
-        inputLowPass.processSample (channel, inputHighPass.processSample (channel, x));
+        inputLowPass[channel].processSample (0, inputHighPass[channel].processSample (0, x));
     }
 
-    TptFilter inputHighPass, inputLowPass;
+    juce::dsp::StateVariableTPTFilter<float> inputHighPass[2], inputLowPass[2];
     float sampleRate = 44100.0f;
 
 private:
-    // Steady cutoffs: the coefficients and the channels' state stay in registers for the chunk.
-    template <int numChannels>
-    void processSteady (const StageChunk& chunk, const Inputs& in) noexcept
-    {
-        const auto high = inputHighPass.coefficients, low = inputLowPass.coefficients;
-        TptFilter::State highState[(size_t)numChannels], lowState[(size_t)numChannels];
-
-        for (int c = 0; c < numChannels; ++c)
-        {
-            highState[c] = inputHighPass.state[c];
-            lowState[c] = inputLowPass.state[c];
-        }
-
-        for (int i = 0; i < chunk.count; ++i)
-        {
-            for (int c = 0; c < numChannels; ++c)
-            {
-                auto x = chunk.channels[c][i];
-                x += in.hpfOn[i] * (TptFilter::step (high, highState[c], x, true) - x);
-                chunk.channels[c][i] = x + in.lpfOn[i] * (TptFilter::step (low, lowState[c], x, false) - x);
-            }
-        }
-
-        for (int c = 0; c < numChannels; ++c)
-        {
-            inputHighPass.state[c] = highState[c];
-            inputLowPass.state[c] = lowState[c];
-        }
-    }
-
     float clampCutoff (float cutoff) const;
 };

@@ -1,7 +1,6 @@
 #include "StageTestSignals.h"
 
 #include "engine/InputFilters.h"
-#include "engine/TptFilter.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
 #include "engine/FastTanh.h"
@@ -383,35 +382,5 @@ TEST (ToneStages, sineLfoGivesTheFrameworkOscillatorsValuesBitForBitThroughRateG
 
         for (size_t i = 0; i < values.size(); ++i)
             ASSERT_EQ (values[i], framework.processSample (0.0f)) << hz << " Hz, sample " << i;
-    }
-}
-
-TEST (InputFilterStage, tptFilterGivesTheFrameworkFiltersSamplesBitForBitAsTheCutoffMoves)
-{
-    for (const auto highPass : {true, false})
-    {
-        juce::dsp::StateVariableTPTFilter<float> framework;
-        framework.prepare ({rate, 1, 1});
-        framework.setType (highPass ? juce::dsp::StateVariableTPTFilterType::highpass
-                                    : juce::dsp::StateVariableTPTFilterType::lowpass);
-        framework.setResonance ((float)(1.0 / juce::MathConstants<double>::sqrt2));
-        TptFilter filter;
-        filter.prepare (rate);
-        filter.setHighPass (highPass);
-        filter.setResonance ((float)(1.0 / juce::MathConstants<double>::sqrt2));
-        juce::Random random (9);
-
-        for (int i = 0; i < length; ++i)
-        {
-            if (i % 64 == 0)
-            {
-                const auto cutoff = 10.0f + 20000.0f * random.nextFloat();
-                framework.setCutoffFrequency (cutoff);
-                filter.setCutoffFrequency (cutoff);
-            }
-
-            const auto x = random.nextFloat() - 0.5f;
-            ASSERT_EQ (filter.processSample (0, x), framework.processSample (0, x)) << "sample " << i;
-        }
     }
 }
