@@ -66,8 +66,22 @@ def read_float_wav(path):
     return channels, samples
 
 
+# Preset files hold choice parameters as indices; the host sets parameters from their texts.
+CHOICES = {
+    "mode": ["Modern", "Vintage"],
+    "safeLimiterMode": ["Off", "Safe", "Aggro"],
+    "clampLinkMode": ["Stereo", "Dual Mono"],
+}
+
+
 def preset_settings(path):
-    return [(p.get("id"), p.get("value")) for p in ET.parse(path).getroot().iter("PARAM")]
+    settings = []
+    for p in ET.parse(path).getroot().iter("PARAM"):
+        id_, value = p.get("id"), p.get("value")
+        if id_ in CHOICES:
+            value = CHOICES[id_][int(round(float(value)))]
+        settings.append((id_, value))
+    return settings
 
 
 def output(args):
