@@ -114,13 +114,9 @@ void QuarnEngine::runChain (float* const* channels, int count, const BlockValues
     const auto ramp = [this] (Switch index) -> const float* { return switches[index].ramp; };
     const StageChunk stages{channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving};
 
-    // 1. Input gain.
-    for (int c = 0; c < numChannels; ++c)
-        juce::FloatVectorOperations::multiply (channels[c], rampInGain, count);
-
-    // 2. Input high-pass, then low-pass.
-    if (chunk.inputFiltersOn)
-        inputFilters.process (stages, inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving));
+    // 1. Input gain, 2. input high-pass, then low-pass.
+    inputFilters.process<numChannels> (stages, rampInGain, chunk.inputFiltersOn,
+                                       inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving));
 
     // 3. Warm, Clara, Trafo, Tube.
     warmStage.process (stages, ramp (Switch::warm));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NoInline.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StageSpec.h"
 
@@ -23,15 +24,29 @@ struct InputFilterStage
     void prepare (const StageSpec& spec);
     void reset();
 
-    void process (const StageChunk& chunk, const Inputs& in) noexcept
+    // The input gain ramp, then the high-pass and low-pass when they run, sample by sample.
+    template <int numChannels>
+    QUARN_NOINLINE void process (const StageChunk& chunk, const float* inputGain, bool filtersOn,
+                                 const Inputs& in) noexcept
     {
         for (int i = 0; i < chunk.count; ++i)
         {
-            if (in.cutoffsMoving)
-                setInputFilterCutoffs (in.hpfCutoff[i], in.lpfCutoff[i], chunk.numChannels);
+            float x[2];
 
-            for (int c = 0; c < chunk.numChannels; ++c)
-                chunk.channels[c][i] = processSample (c, chunk.channels[c][i], in.hpfOn[i], in.lpfOn[i]);
+            for (int c = 0; c < numChannels; ++c)
+                x[c] = chunk.channels[c][i] * inputGain[i];
+
+            if (filtersOn)
+            {
+                if (in.cutoffsMoving)
+                    setInputFilterCutoffs (in.hpfCutoff[i], in.lpfCutoff[i], numChannels);
+
+                for (int c = 0; c < numChannels; ++c)
+                    x[c] = processSample (c, x[c], in.hpfOn[i], in.lpfOn[i]);
+            }
+
+            for (int c = 0; c < numChannels; ++c)
+                chunk.channels[c][i] = x[c];
         }
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -40,4 +41,31 @@ inline bool replaceWithSilence (float* data, int numSamples)
 
     return true;
 }
+
+// A parameter as the engine reads it. A host may automate a parameter with NaN or an
+// infinity (the VST3 wrapper passes any value on); the engine then goes on with the last
+// finite value it read instead of letting it reach a gain, a cutoff or a coefficient.
+class LastFinite
+{
+public:
+    void attach (const std::atomic<float>* source) noexcept
+    {
+        raw = source;
+        last = 0.0f;
+        read();
+    }
+
+    float read() noexcept
+    {
+        const auto value = raw->load();
+        if (!isNonFinite (value))
+            last = value;
+
+        return last;
+    }
+
+private:
+    const std::atomic<float>* raw = nullptr;
+    float last = 0.0f;
+};
 } // namespace NonFiniteGuard

@@ -4,9 +4,9 @@
 
 namespace
 {
-float switchValue (const std::atomic<float>* raw)
+float switchValue (float value)
 {
-    return raw->load() > 0.5f ? 1.0f : 0.0f;
+    return value > 0.5f ? 1.0f : 0.0f;
 }
 } // namespace
 
@@ -28,14 +28,14 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     lpfCutoffSmooth.reset (sampleRate, 0.025);
 
     using TransferCurves::dbToGain;
-    inGainSmooth.setCurrentAndTargetValue (dbToGain (inGainDbRaw->load()));
-    outGainSmooth.setCurrentAndTargetValue (dbToGain (outGainDbRaw->load()));
-    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (clampCeilDbRaw->load()));
+    inGainSmooth.setCurrentAndTargetValue (dbToGain (inGainDbValue.read()));
+    outGainSmooth.setCurrentAndTargetValue (dbToGain (outGainDbValue.read()));
+    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (clampCeilDbValue.read()));
 
     // The cutoffs are limited by the prepared filters' sample rate.
     inputFilters.prepare (spec);
-    const auto hpf = snapHpfValue (inputHpfRaw->load());
-    const auto lpf = snapLpfValue (inputLpfRaw->load());
+    const auto hpf = snapHpfValue (inputHpfValue.read());
+    const auto lpf = snapLpfValue (inputLpfValue.read());
     const auto hpfOn = hpf >= 10.0f;
     const auto lpfOn = lpf < 20001.0f;
     hpfCutoffSmooth.setCurrentAndTargetValue (inputFilters.clampHpfCutoff (hpfOn ? hpf : 10.0f));
@@ -45,13 +45,13 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     inputFilters.setInputFilterCutoffs (hpfCutoffSmooth.getCurrentValue(), lpfCutoffSmooth.getCurrentValue(), 2);
 
     releaseCoefSmooth.setCurrentAndTargetValue (
-        std::exp (-1.0f / (std::max (releaseMsRaw->load(), 1.0f) * 0.001f * currentSampleRate)));
+        std::exp (-1.0f / (std::max (releaseMsValue.read(), 1.0f) * 0.001f * currentSampleRate)));
 
     for (size_t i = 0; i < switches.size(); ++i)
     {
         auto& control = switches[i];
         control.smooth.reset (sampleRate, SwitchParameters::rows[i].rampSeconds);
-        control.smooth.setCurrentAndTargetValue (switchValue (control.raw));
+        control.smooth.setCurrentAndTargetValue (switchValue (control.value.read()));
         control.resetPending = false;
     }
 
@@ -80,16 +80,16 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     fxStage.prepare (spec);
     safetyLimiter.prepare (spec);
 
-    bypassMixSmooth.setCurrentAndTargetValue (bypassOnRaw->load() > 0.5f ? 0.0f : 1.0f);
+    bypassMixSmooth.setCurrentAndTargetValue (bypassOnValue.read() > 0.5f ? 0.0f : 1.0f);
 
-    const auto limiterMode = (int)safeLimiterModeRaw->load();
+    const auto limiterMode = (int)safeLimiterModeValue.read();
     lastSafeLimiterMode = limiterMode;
     safeCoefSampleRate = (float)sampleRate;
     safeCoefSmooth.setCurrentAndTargetValue (
         std::exp (-1.0f / ((float)sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
     safeOnSmooth.setCurrentAndTargetValue (limiterMode != 0 ? 1.0f : 0.0f);
 
-    const auto linkMode = (int)clampLinkModeRaw->load();
+    const auto linkMode = (int)clampLinkModeValue.read();
     lastClampLinkMode = linkMode;
     dualMonoSmooth.setCurrentAndTargetValue (linkMode != 0 ? 1.0f : 0.0f);
 }

@@ -58,33 +58,33 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         processChunks (buffer, numChannels, block, crossfade);
 }
 
-BlockValues QuarnEngine::readBlockValues() const
+BlockValues QuarnEngine::readBlockValues()
 {
     using TransferCurves::dbToGain;
     BlockValues block;
 
-    block.inGain = dbToGain (inGainDbRaw->load());
-    block.outGain = dbToGain (outGainDbRaw->load());
-    block.ceilingGain = dbToGain (clampCeilDbRaw->load());
-    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsRaw->load(), 1.0f) * currentSampleRate));
+    block.inGain = dbToGain (inGainDbValue.read());
+    block.outGain = dbToGain (outGainDbValue.read());
+    block.ceilingGain = dbToGain (clampCeilDbValue.read());
+    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsValue.read(), 1.0f) * currentSampleRate));
 
     // A switched-off filter keeps gliding to its last cutoff.
-    const auto hpf = snapHpfValue (inputHpfRaw->load());
-    const auto lpf = snapLpfValue (inputLpfRaw->load());
+    const auto hpf = snapHpfValue (inputHpfValue.read());
+    const auto lpf = snapLpfValue (inputLpfValue.read());
     block.hpfEnabled = hpf >= 10.0f;
     block.lpfEnabled = lpf < 20001.0f;
     block.hpfCutoff = inputFilters.clampHpfCutoff (block.hpfEnabled ? hpf : hpfCutoffSmooth.getTargetValue());
     block.lpfCutoff = inputFilters.clampLpfCutoff (block.lpfEnabled ? lpf : lpfCutoffSmooth.getTargetValue());
 
     for (size_t i = 0; i < switches.size(); ++i)
-        block.switchOn[i] = switches[i].raw->load() > 0.5f;
+        block.switchOn[i] = switches[i].value.read() > 0.5f;
 
-    block.limiterMode = (int)safeLimiterModeRaw->load();
-    block.linkMode = (int)clampLinkModeRaw->load();
+    block.limiterMode = (int)safeLimiterModeValue.read();
+    block.linkMode = (int)clampLinkModeValue.read();
     block.clipShape =
         std::max (block.switchOn[Switch::mode] ? 1 : 0, editorExchange.clipShapeOne.load (std::memory_order_relaxed));
     block.filterType = juce::jlimit (0, 1, editorExchange.inputFilterType.load (std::memory_order_relaxed));
-    block.bypass = bypassOnRaw->load() > 0.5f;
+    block.bypass = bypassOnValue.read() > 0.5f;
 
     return block;
 }

@@ -2,18 +2,18 @@
 
 QuarnEngine::QuarnEngine (juce::AudioProcessorValueTreeState& parameters)
 {
-    inGainDbRaw = rawPointer (parameters, ParameterIds::inGainDb);
-    outGainDbRaw = rawPointer (parameters, ParameterIds::outGainDb);
-    bypassOnRaw = rawPointer (parameters, ParameterIds::bypassOn);
-    clampCeilDbRaw = rawPointer (parameters, ParameterIds::clampCeilDb);
-    releaseMsRaw = rawPointer (parameters, ParameterIds::releaseMs);
-    inputHpfRaw = rawPointer (parameters, ParameterIds::inputHpf);
-    inputLpfRaw = rawPointer (parameters, ParameterIds::inputLpf);
-    safeLimiterModeRaw = rawPointer (parameters, ParameterIds::safeLimiterMode);
-    clampLinkModeRaw = rawPointer (parameters, ParameterIds::clampLinkMode);
+    inGainDbValue.attach (rawPointer (parameters, ParameterIds::inGainDb));
+    outGainDbValue.attach (rawPointer (parameters, ParameterIds::outGainDb));
+    bypassOnValue.attach (rawPointer (parameters, ParameterIds::bypassOn));
+    clampCeilDbValue.attach (rawPointer (parameters, ParameterIds::clampCeilDb));
+    releaseMsValue.attach (rawPointer (parameters, ParameterIds::releaseMs));
+    inputHpfValue.attach (rawPointer (parameters, ParameterIds::inputHpf));
+    inputLpfValue.attach (rawPointer (parameters, ParameterIds::inputLpf));
+    safeLimiterModeValue.attach (rawPointer (parameters, ParameterIds::safeLimiterMode));
+    clampLinkModeValue.attach (rawPointer (parameters, ParameterIds::clampLinkMode));
 
     for (size_t i = 0; i < switches.size(); ++i)
-        switches[i].raw = rawPointer (parameters, SwitchParameters::rows[i].id);
+        switches[i].value.attach (rawPointer (parameters, SwitchParameters::rows[i].id));
 }
 
 // Never null: an unknown id yields a shared value of 0.

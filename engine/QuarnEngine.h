@@ -3,6 +3,7 @@
 #include "engine/EditorExchange.h"
 #include "engine/FrameValues.h"
 #include "engine/InputFilters.h"
+#include "engine/NonFiniteGuard.h"
 #include "engine/SwitchParameters.h"
 #include "engine/stages/ClampStage.h"
 #include "engine/stages/ClaraStage.h"
@@ -51,7 +52,7 @@ private:
     // remembers of it between blocks.
     struct SwitchControl
     {
-        std::atomic<float>* raw = nullptr;
+        NonFiniteGuard::LastFinite value;
         SmoothedLinear smooth{0.0f};
         juce::HeapBlock<float> ramp;
         bool wasOn = false;
@@ -65,7 +66,7 @@ private:
     void fillRamps (int count);
 
     // The block frame
-    BlockValues readBlockValues() const;
+    BlockValues readBlockValues();
     void startDeclickIfReloaded (int numChannels);
     void applyLinkChange (int linkMode);
     void retargetSafetyRelease (int limiterMode);
@@ -93,15 +94,10 @@ private:
 
     EditorExchange editorExchange;
 
-    std::atomic<float>* inGainDbRaw = nullptr;
-    std::atomic<float>* outGainDbRaw = nullptr;
-    std::atomic<float>* bypassOnRaw = nullptr;
-    std::atomic<float>* clampCeilDbRaw = nullptr;
-    std::atomic<float>* releaseMsRaw = nullptr;
-    std::atomic<float>* inputHpfRaw = nullptr;
-    std::atomic<float>* inputLpfRaw = nullptr;
-    std::atomic<float>* safeLimiterModeRaw = nullptr;
-    std::atomic<float>* clampLinkModeRaw = nullptr;
+    // What the engine reads of each parameter: its last finite value, as a host may automate
+    // with NaN or an infinity.
+    NonFiniteGuard::LastFinite inGainDbValue, outGainDbValue, bypassOnValue, clampCeilDbValue, releaseMsValue,
+        inputHpfValue, inputLpfValue, safeLimiterModeValue, clampLinkModeValue;
 
     std::array<SwitchControl, SwitchParameters::count> switches;
 

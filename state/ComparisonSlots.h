@@ -103,7 +103,6 @@ public:
     static void removeNonSlotEntries (juce::ValueTree& tree);
     static void removeParamChildren (juce::ValueTree& tree, const juce::String& id);
     static bool carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id);
-    static void replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy);
 
 private:
     friend class HostStateChunk;

@@ -1,6 +1,7 @@
 #include "state/HostStateChunk.h"
 
 #include "parameters/ParameterIds.h"
+#include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 #include "state/StateNames.h"
 
@@ -12,6 +13,10 @@ constexpr size_t baselineBlockBytes = numTracked * sizeof (float);
 // Far above any real slot block, and small enough that a chunk holding two of them can be
 // read back.
 constexpr size_t maxSlotBlockBytes = 256 * 1024;
+
+// Far above any preset name; a longer one is ignored, so that a saved chunk stays within the
+// reader's size cap.
+constexpr int maxPresetPathLength = 1024;
 
 constexpr int usedMaskBits = (1 << numTracked) - 1;
 
@@ -145,8 +150,8 @@ void HostStateChunk::restore (const void* data, int sizeInBytes)
 
 void HostStateChunk::restoreLegacyState (const juce::XmlElement& root)
 {
-    auto tree = juce::ValueTree::fromXml (root);
-    ComparisonSlots::replaceNonFiniteParams (tree, parameters.copyState());
+    auto tree = ParameterTreeReader::read (root, parameters);
+    ParameterTreeReader::keepValuesOfMissingParameters (tree, parameters);
     parameters.replaceState (tree);
     slots.markStateReloaded();
 
@@ -172,6 +177,7 @@ void HostStateChunk::restoreLegacyState (const juce::XmlElement& root)
 void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
 {
     const auto bypassOn = root.getIntAttribute (StateNames::globalBypassOnAttribute, 0) != 0;
+    bool blockTaken[2]{false, false};
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -182,6 +188,7 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
             {
                 const juce::SpinLock::ScopedLockType lock (slots.slotLock);
                 slots.stateBlock[slot] = std::move (decoded);
+                blockTaken[slot] = true;
             }
         }
     }
@@ -192,11 +199,21 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
     uiShortcutsEnabled = root.getIntAttribute (StateNames::uiShortcutsEnabledAttribute, 1) != 0;
     slots.activeSlot = active;
 
-    slots.applyStoredBlock (active);
+    // Without a usable block of its own in the chunk, the active slot keeps the live parameters
+    // (not the instance's older block) and records them, and its mask says how they differ.
+    const auto activeApplied = blockTaken[active] && slots.applyStoredBlock (active);
+    if (!activeApplied)
+    {
+        const juce::SpinLock::ScopedLockType lock (slots.slotLock);
+        slots.snapshotLiveState (slots.stateBlock[active]);
+    }
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        slots.presetPath[slot] = root.getStringAttribute (presetPathNames[slot], StateNames::defaultPresetName);
+        const auto path = root.getStringAttribute (presetPathNames[slot], StateNames::defaultPresetName);
+        if (path.length() <= maxPresetPathLength)
+            slots.presetPath[slot] = path;
+
         slots.dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
     }
 
@@ -206,7 +223,7 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
     if (!readBaselineBlock (1, root, baselineChildNames[1]))
         slots.copyBaselineAToB();
 
-    if (!root.hasAttribute (dirtyMaskNames[active]))
+    if (!activeApplied || !root.hasAttribute (dirtyMaskNames[active]))
         slots.recomputeDirtyMask (active);
 
     slots.slotsInitialised = true;

@@ -45,8 +45,6 @@ public:
 
 private:
     void installFactoryPresets();
-    void sanitiseParameterValues (juce::ValueTree& tree) const;
-    void keepValuesOfMissingParameters (juce::ValueTree& tree) const;
 
     juce::AudioProcessorValueTreeState& owner;
     juce::File root, factoryFolder, userFolder;

@@ -1,99 +1,28 @@
 #include "state/SafeXml.h"
 
+#include "state/StrictXml.h"
+
+#include <cstring>
+
 namespace SafeXml
 {
 namespace
 {
+    bool isValidUtf8 (const void* bytes, size_t size)
+    {
+        return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes), (int)size);
+    }
+
     bool declaresAnything (const juce::String& text)
     {
         return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
-    }
-
-    // Deep nesting would make the recursive parser overflow the stack, so the depth is measured
-    // first with a scan that skips comments, CDATA, processing instructions and quoted values.
-    bool nestingWithinLimit (const juce::String& text)
-    {
-        auto p = text.getCharPointer();
-        int depth = 0;
-
-        const auto skipPast = [&p] (const char* terminator)
-        {
-            const auto end = p.indexOf (juce::CharPointer_ASCII (terminator));
-            if (end < 0)
-                return false;
-
-            p += end + (int)std::strlen (terminator);
-            return true;
-        };
-
-        while (!p.isEmpty())
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
-            {
-                if (!skipPast ("-->"))
-                    return true;
-            }
-            else if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
-            {
-                if (!skipPast ("]]>"))
-                    return true;
-            }
-            else if (*p == '?')
-            {
-                if (!skipPast ("?>"))
-                    return true;
-            }
-            else if (*p == '!' || *p == '/')
-            {
-                if (*p == '/')
-                    --depth;
-
-                if (!skipPast (">"))
-                    return true;
-            }
-            else
-            {
-                if (++depth > maxNestingDepth)
-                    return false;
-
-                juce::juce_wchar quote = 0, previous = 0;
-                for (;;)
-                {
-                    const auto c = p.getAndAdvance();
-                    if (c == 0)
-                        return true;
-
-                    if (quote != 0)
-                    {
-                        if (c == quote)
-                            quote = 0;
-                    }
-                    else if (c == '"' || c == '\'')
-                    {
-                        quote = c;
-                    }
-                    else if (c == '>')
-                    {
-                        if (previous == '/')
-                            --depth;
-                        break;
-                    }
-
-                    previous = c;
-                }
-            }
-        }
-
-        return true;
     }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > (size_t)maxTextBytes || declaresAnything (text) || !nestingWithinLimit (text))
+    if (text.getNumBytesAsUTF8() > (size_t)maxTextBytes || declaresAnything (text) ||
+        !StrictXml::isAcceptable (text, maxNestingDepth, maxAttributes))
         return {};
 
     return juce::parseXML (text);
@@ -111,6 +40,21 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
     if (size > (size_t)maxTextBytes)
         return {};
 
+    // A NUL would end the text early, as if the file were cut there.
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+
+    if (utf16)
+    {
+        for (size_t i = 2; i + 1 < size; i += 2)
+            if (bytes[i] == 0 && bytes[i + 1] == 0)
+                return {};
+    }
+    else if (std::memchr (bytes, 0, size) != nullptr || !isValidUtf8 (bytes, size))
+    {
+        return {};
+    }
+
     // The UTF-8 decoder may look up to three bytes past a character cut off at the end.
     data.ensureSize (size + 4, true);
     return parse (juce::String::createStringFromData (data.getData(), (int)size));
@@ -127,11 +71,25 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
     if (storedLength <= 0)
         return {};
 
-    const auto textBytes = juce::jmin (sizeInBytes - 8, (size_t)storedLength);
+    auto textBytes = juce::jmin (sizeInBytes - 8, (size_t)storedLength);
     if (textBytes > (size_t)maxTextBytes)
         return {};
 
-    return parse (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int)textBytes));
+    // A NUL inside the text would cut it short; only the writer's own terminator may end it,
+    // where a stored length beyond the data reaches it.
+    const auto* text = static_cast<const char*> (data) + 8;
+    if (const auto* nul = static_cast<const char*> (std::memchr (text, 0, textBytes)))
+    {
+        if (nul != text + textBytes - 1 || 8 + textBytes != sizeInBytes)
+            return {};
+
+        --textBytes;
+    }
+
+    if (!isValidUtf8 (text, textBytes))
+        return {};
+
+    return parse (juce::String::fromUTF8 (text, (int)textBytes));
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tagName)

@@ -6,12 +6,15 @@
 
 // Parses XML that comes from outside the plug-in (preset files, host projects, slot blocks)
 // without letting it declare or expand entities, pull in other files, or exhaust memory or the
-// stack: a document type declaration, an entity declaration, text over the size cap or
-// elements nested deeper than the depth cap make the whole document unreadable.
+// stack: a document type declaration, an entity declaration, text over the size cap, elements
+// nested deeper than the depth cap, more attributes than the attribute cap, an embedded NUL,
+// bytes that are not UTF-8, and anything outside the strict subset of XML that StrictXml accepts
+// (a document cut short among them) make the whole document unreadable.
 namespace SafeXml
 {
 inline constexpr int maxTextBytes = 1024 * 1024;
 inline constexpr int maxNestingDepth = 32;
+inline constexpr int maxAttributes = 4096;
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 

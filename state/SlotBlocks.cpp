@@ -1,8 +1,10 @@
 // Slot blocks: the parameter tree without the bypass, stored as the framework's binary XML, and
-// the one way a stored block reaches the live parameters.
+// the one way a stored block reaches the live parameters. A block is read through
+// ParameterTreeReader: only known parameters count, and one a block lacks keeps its live value.
 
 #include "state/ComparisonSlots.h"
 
+#include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 #include "state/StateNames.h"
 
@@ -11,21 +13,18 @@ namespace
 const juce::Identifier liveTreeType{StateNames::liveTreeType};
 const juce::Identifier paramType{StateNames::paramTag};
 const juce::Identifier idProperty{StateNames::idAttribute};
-const juce::Identifier valueProperty{StateNames::valueAttribute};
 
-juce::ValueTree parseStateBlock (const juce::MemoryBlock& block)
+// The block's XML when it holds a tree of the live type.
+std::unique_ptr<juce::XmlElement> parseStateBlock (const juce::MemoryBlock& block)
 {
     if (block.isEmpty())
         return {};
 
-    if (auto xml = SafeXml::parseBinary (block.getData(), block.getSize()))
-    {
-        auto tree = juce::ValueTree::fromXml (*xml);
-        if (tree.isValid() && tree.hasType (liveTreeType))
-            return tree;
-    }
+    auto xml = SafeXml::parseBinary (block.getData(), block.getSize());
+    if (xml == nullptr || !SafeXml::hasTag (*xml, liveTreeType.toString()))
+        return {};
 
-    return {};
+    return xml;
 }
 } // namespace
 
@@ -53,7 +52,7 @@ void ComparisonSlots::snapshotLiveState (juce::MemoryBlock& block)
 
 bool ComparisonSlots::isCompatibleStateBlock (const juce::MemoryBlock& block)
 {
-    return parseStateBlock (block).isValid();
+    return parseStateBlock (block) != nullptr;
 }
 
 void ComparisonSlots::removeNonSlotEntries (juce::ValueTree& tree)
@@ -89,29 +88,16 @@ bool ComparisonSlots::carryOverParam (const juce::ValueTree& liveCopy, juce::Val
     return false;
 }
 
-// A value that is not a finite number would reach the parameter as it is, and a parameter
-// without a PARAM falls back to its default: such a parameter keeps its live value instead.
-void ComparisonSlots::replaceNonFiniteParams (juce::ValueTree& loaded, const juce::ValueTree& liveCopy)
-{
-    juce::StringArray ids;
-    for (const auto& child : loaded)
-        if (child.hasType (paramType) && child.hasProperty (valueProperty) &&
-            !std::isfinite ((float)child.getProperty (valueProperty)))
-            ids.addIfNotAlreadyThere (child.getProperty (idProperty).toString());
-
-    for (const auto& id : ids)
-        carryOverParam (liveCopy, loaded, id);
-}
-
 bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = juce::jlimit (0, 1, slot);
 
-    auto tree = parseStateBlock (block);
-    if (!tree.isValid())
+    const auto xml = parseStateBlock (block);
+    if (xml == nullptr)
         return false;
 
+    auto tree = ParameterTreeReader::read (*xml, parameters);
     removeNonSlotEntries (tree);
     juce::MemoryBlock cleaned;
     if (!stateTreeToBlock (tree, cleaned))
@@ -127,16 +113,17 @@ bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& bloc
 
 bool ComparisonSlots::applyStateBlock (const juce::MemoryBlock& block)
 {
-    auto loaded = parseStateBlock (block);
-    if (!loaded.isValid())
+    const auto xml = parseStateBlock (block);
+    if (xml == nullptr)
         return false;
 
+    auto loaded = ParameterTreeReader::read (*xml, parameters);
     suppressChangeTracking();
 
     const auto liveCopy = parameters.copyState();
     removeNonSlotEntries (loaded);
-    replaceNonFiniteParams (loaded, liveCopy);
     carryOverParam (liveCopy, loaded, ParameterIds::bypassOn);
+    ParameterTreeReader::keepValuesOfMissingParameters (loaded, parameters);
 
     parameters.replaceState (loaded);
     markStateReloaded();

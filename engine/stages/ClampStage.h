@@ -2,6 +2,7 @@
 
 #include "engine/TransferCurves.h"
 #include "engine/stages/MeterGain.h"
+#include "engine/NoInline.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StageSpec.h"
 #include "engine/stages/StereoLink.h"
@@ -42,7 +43,7 @@ struct ClampStage
     }
 
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
-    void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
+    QUARN_NOINLINE void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
         const auto shape = juce::jlimit (0, 2, in.clipShape);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NoInline.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/GritCurves.h"
 #include "engine/stages/StageChunk.h"
@@ -114,7 +115,8 @@ struct GritStage
 
     // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
     // meterGain[0] and [1] to the smallest gain the stage applied.
-    void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, float* meterGain) noexcept
+    QUARN_NOINLINE void process (const StageChunk& chunk, const float* grit, const float* clipCeiling,
+                                 float* meterGain) noexcept
     {
         if (!rampExceeds (grit, chunk.count, 1.0e-4f))
             return;

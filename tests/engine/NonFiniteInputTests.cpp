@@ -128,3 +128,55 @@ TEST (NonFiniteInput, everyStageOnStaysFiniteAtEverySampleRate)
         }
     }
 }
+
+// A host may automate a parameter with NaN or an infinity (the VST3 wrapper passes it on): the
+// engine goes on with that parameter's last finite value, so the output is what it would have
+// been without the bad value.
+TEST (NonFiniteInput, anAutomatedValueThatIsNoFiniteNumberKeepsTheLastFiniteValue)
+{
+    const std::pair<const char*, float> settings[]{
+        {ids::inGainDb, 6.0f},   {ids::outGainDb, -3.0f},      {ids::clampCeilDb, -9.0f},  {ids::releaseMs, 300.0f},
+        {ids::inputHpf, 150.0f}, {ids::inputLpf, 4000.0f},     {ids::warm, 1.0f},          {ids::trafo, 0.0f},
+        {ids::tube, 1.0f},       {ids::clara, 1.0f},           {ids::grit, 1.0f},          {ids::fx, 1.0f},
+        {ids::mode, 1.0f},       {ids::safeLimiterMode, 2.0f}, {ids::clampLinkMode, 1.0f}, {ids::bypassOn, 0.0f},
+    };
+
+    for (const auto bad : {notANumber, infinity, -infinity})
+    {
+        for (const auto& [badId, unused] : settings)
+        {
+            SCOPED_TRACE (juce::String (badId) + " " + juce::String (bad));
+
+            auto reference = TestSupport::makePrepared (48000.0, 256);
+            auto processor = TestSupport::makePrepared (48000.0, 256);
+            for (auto* p : {reference.get(), processor.get()})
+                for (const auto& [id, value] : settings)
+                    TestSupport::setParameter (*p, id, value);
+
+            auto before = TestSupport::noise (2, 2048, 0.7f, 3);
+            auto beforeToo = before;
+            TestSupport::processInBlocks (*reference, before, 256);
+            TestSupport::processInBlocks (*processor, beforeToo, 256);
+
+            // What the VST3 wrapper does with a value from the host: straight to the parameter.
+            processor->getParameterState().getParameter (badId)->setValueNotifyingHost (bad);
+
+            auto expected = TestSupport::noise (2, 8192, 0.7f, 4);
+            auto actual = expected;
+            TestSupport::processInBlocks (*reference, expected, 256);
+            TestSupport::processInBlocks (*processor, actual, 256);
+
+            ASSERT_TRUE (TestSupport::allFinite (actual));
+            EXPECT_GT (actual.getMagnitude (0, actual.getNumSamples()), 0.01f) << "not muted";
+
+            // The framework's parameters turn an infinity into the end of their range, and a
+            // choice turns NaN into one of its options, before the engine sees the value; what
+            // reaches the engine as it is must leave the sound as it was.
+            if (!std::isfinite (processor->getParameterState().getRawParameterValue (badId)->load()))
+            {
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_LE (TestSupport::maxAbsDifference (expected, actual, c, c), 1.0e-6f);
+            }
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,7 @@ TEST (HostedState, anOlderBareTreeChunkRestoresIntoBothSlots)
                again->getChildByName ("BASELINE_B")->getAllSubText());
 }
 
-TEST (HostedState, aHostileChunkLeavesTheInstanceAsItWas)
+TEST (HostedState, aHostileChunkLeavesTheLiveParametersAsTheyWere)
 {
     auto plugin = loadQuarn();
     ASSERT_NE (plugin, nullptr);
@@ -248,11 +249,137 @@ TEST (HostedState, aHostileChunkLeavesTheInstanceAsItWas)
     hostile.setAttribute ("isStateA", 0);
     plugin->setState (hostStateAround (binaryOf (hostile)));
 
-    // Slot B's text is refused, so B keeps the block it had (the default preset) and plays it.
-    EXPECT_EQ (plugin->findParameter ("inGainDb")->getCurrentValueAsText(), "0.00");
+    // Slot B's text is refused, so the live parameters stay and slot B records them.
+    EXPECT_EQ (plugin->findParameter ("inGainDb")->getCurrentValueAsText(), "5.00");
     EXPECT_EQ (plugin->findParameter ("tube")->getCurrentValueAsText(), "Off");
     EXPECT_EQ (plugin->findParameter ("bypassOn")->getCurrentValueAsText(), "On");
     const auto again = chunkXmlIn (plugin->getState());
     ASSERT_NE (again, nullptr);
     EXPECT_EQ (again->getStringAttribute ("presetAPath"), oddNameA);
+}
+
+namespace
+{
+// The parameter values a fresh instance shows after restoring the host state, as quarn-host
+// prints them; empty when the host did not finish cleanly.
+juce::StringArray valuesAfterLoading (const juce::MemoryBlock& componentChunk)
+{
+    juce::TemporaryFile file;
+    const auto hostState = hostStateAround (componentChunk);
+    if (!file.getFile().replaceWithData (hostState.getData(), hostState.getSize()))
+        return {};
+
+    const auto run = runHost ({"load-state", builtBundle().getFullPathName(), file.getFile().getFullPathName()});
+    if (run.exitCode != 0)
+        return {};
+
+    juce::StringArray values;
+    for (const auto& line : juce::StringArray::fromLines (run.output))
+        if (line.trim().startsWith ("value "))
+            values.add (line.trim());
+    return values;
+}
+
+juce::MemoryBlock withPrivateDataTrailer (const juce::MemoryBlock& chunk, juce::int64 statedSize)
+{
+    juce::MemoryOutputStream out;
+    out.write (chunk.getData(), chunk.getSize());
+    out.writeInt64 (0);
+    out.writeInt64 (statedSize);
+    out << "JUCEPrivateData";
+    return out.getMemoryBlock();
+}
+} // namespace
+
+// Each of these would crash or hang the host, or change the instance, were it not refused; each
+// runs in a host process of its own, so a crash fails only its own case.
+TEST (HostedState, hostileChunksAreRefusedWithoutACrashInTheHost)
+{
+    auto chunk = twoSlotChunk (true);
+    chunk.setAttribute ("isStateA", 1);
+    const auto valid = binaryOf (chunk);
+    const auto validText = chunk.toString (juce::XmlElement::TextFormat().singleLine());
+
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> cases{
+        {"private data size 0x7fffffff", withPrivateDataTrailer (valid, 0x7fffffff)},
+        {"private data size a little beyond the chunk",
+         withPrivateDataTrailer (valid, (juce::int64)valid.getSize() + 8 + 16)},
+        {"private data size 2^64 - 1", withPrivateDataTrailer (valid, -1)},
+    };
+
+    juce::MemoryOutputStream cut;
+    cut.writeInt (0x21324356);
+    cut.writeInt ((int)validText.getNumBytesAsUTF8() - 3);
+    cut << validText.dropLastCharacters (3);
+    cut.writeByte (0);
+    cases.push_back ({"chunk cut inside the closing tag", cut.getMemoryBlock()});
+
+    for (const auto& [what, document] : HostileXml::hiddenNestings())
+    {
+        juce::MemoryOutputStream out;
+        const auto text = document ("QuarnState", 40000);
+        out.writeInt (0x21324356);
+        out.writeInt ((int)text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        cases.push_back ({juce::String ("nesting: ") + what, out.getMemoryBlock()});
+    }
+
+    // What a fresh instance shows when the chunk is refused outright.
+    juce::MemoryBlock wrongMagic (valid);
+    static_cast<char*> (wrongMagic.getData())[0] ^= 1;
+    const auto untouched = valuesAfterLoading (wrongMagic);
+    ASSERT_GT (untouched.size(), 15);
+    ASSERT_NE (valuesAfterLoading (valid), untouched) << "the valid chunk does change the instance";
+
+    for (const auto& [what, componentChunk] : cases)
+        EXPECT_EQ (valuesAfterLoading (componentChunk).joinIntoString ("\n"), untouched.joinIntoString ("\n")) << what;
+}
+
+// The parts of a chunk that are refused change nothing that the rest of the chunk does not set.
+TEST (HostedState, onlyKnownParametersOfAChunkReachTheInstanceAndMissingOnesKeepTheirValues)
+{
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+    plugin->setParameterFromText ("grit", "On");
+    plugin->setParameterFromText ("inGainDb", "5.00");
+
+    juce::XmlElement block ("QuarnParams");
+    block.setAttribute ("junk", juce::String::repeatedString ("j", 10000));
+    for (const auto& [tag, id, value] :
+         {std::tuple{"OTHER", "bypassOn", "1"}, {"X", "tube", "1"}, {"PARAM", "fx", "1"}, {"PARAM", "mystery", "1"}})
+    {
+        auto* child = block.createNewChildElement (tag);
+        child->setAttribute ("id", id);
+        child->setAttribute ("value", value);
+    }
+
+    auto chunk = twoSlotChunk (false);
+    chunk.getChildByName ("STATE_B")->deleteAllTextElements();
+    chunk.getChildByName ("STATE_B")->addTextElement (binaryOf (block).toBase64Encoding());
+    plugin->setPluginChunk (binaryOf (chunk));
+
+    EXPECT_EQ (plugin->findParameter ("fx")->getCurrentValueAsText(), "On");
+    EXPECT_EQ (plugin->findParameter ("tube")->getCurrentValueAsText(), "Off");
+    EXPECT_EQ (plugin->findParameter ("bypassOn")->getCurrentValueAsText(), "Off");
+    EXPECT_EQ (plugin->findParameter ("grit")->getCurrentValueAsText(), "On") << "a missing parameter keeps its value";
+    EXPECT_EQ (plugin->findParameter ("inGainDb")->getCurrentValueAsText(), "5.00");
+
+    // What it saves now, a fresh instance reads back to the same chunk.
+    const auto saved = plugin->getPluginChunk();
+    const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize());
+    ASSERT_NE (savedXml, nullptr);
+    for (const auto* slot : {"STATE_A", "STATE_B"})
+    {
+        juce::MemoryBlock slotBlock;
+        ASSERT_TRUE (slotBlock.fromBase64Encoding (savedXml->getChildByName (slot)->getAllSubText()));
+        const auto text = slotBlock.toString();
+        for (const auto* unknown : {"mystery", "junk", "OTHER", "bypassOn"})
+            EXPECT_FALSE (text.contains (unknown)) << slot << " " << unknown;
+    }
+
+    auto fresh = loadQuarn();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setPluginChunk (saved);
+    EXPECT_EQ (fresh->getPluginChunk(), saved);
 }

@@ -278,7 +278,7 @@ TEST_F (PresetStoreTest, loadingAFileWithoutAnInputFilterSwitchesItOffAndKeepsOt
     EXPECT_EQ (owner.value (ids::warm), 1.0f);
     EXPECT_EQ (owner.value (ids::bypassOn), 1.0f) << "a preset carries the bypass";
     EXPECT_FALSE (owner.tree.state.hasProperty ("isStateA"));
-    EXPECT_TRUE (owner.tree.state.getChildWithProperty ("id", "unknownId").isValid());
+    EXPECT_FALSE (owner.tree.state.getChildWithProperty ("id", "unknownId").isValid()) << "only parameters are kept";
 }
 
 TEST_F (PresetStoreTest, findsParamChildrenAnywhereInTheTree)

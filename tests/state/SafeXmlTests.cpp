@@ -1,3 +1,4 @@
+#include "HostileXml.h"
 #include "StateTestSupport.h"
 #include "state/SafeXml.h"
 
@@ -100,4 +101,130 @@ TEST (SafeXml, refusesFilesOverTheSizeCapBeforeReadingThem)
     EXPECT_NE (SafeXml::parseFile (small.getFile()), nullptr);
     EXPECT_EQ (SafeXml::parseFile (large.getFile()), nullptr);
     EXPECT_EQ (SafeXml::parseFile (juce::File()), nullptr);
+}
+
+namespace
+{
+// How deep the framework's own parser nests a document it accepts (walked without recursion).
+int frameworkDepth (const juce::String& text)
+{
+    const auto xml = juce::parseXML (text);
+    if (xml == nullptr)
+        return 0;
+
+    int deepest = 0;
+    std::vector<std::pair<const juce::XmlElement*, int>> pending{{xml.get(), 1}};
+    while (!pending.empty())
+    {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max (deepest, depth);
+        for (auto* child : element->getChildIterator())
+            pending.push_back ({child, depth + 1});
+    }
+    return deepest;
+}
+} // namespace
+
+TEST (SafeXml, markupHiddenInsideTagsOrEntitiesCannotWalkAroundTheDepthLimit)
+{
+    for (const auto& [what, document] : HostileXml::hiddenNestings())
+    {
+        SCOPED_TRACE (what);
+
+        // The framework itself nests every repetition, so only the check stands between a long
+        // repetition and a stack overflow.
+        EXPECT_GT (frameworkDepth (document ("r", 40)), SafeXml::maxNestingDepth);
+        EXPECT_EQ (SafeXml::parse (document ("r", 40)), nullptr);
+        EXPECT_EQ (SafeXml::parse (document ("r", 40000)), nullptr);
+    }
+}
+
+TEST (SafeXml, whateverTheCheckAcceptsTheFrameworkNestsWithinTheLimit)
+{
+    // Random pieces of markup, each repeated 40 times: any accepted document must stay within
+    // the limit in the framework's parser, however its tokens combine.
+    const char* const tokens[]{"<a",   ">",     "/>", "</a>",        "<?",   "?>", "<!--", "-->",       "\"",
+                               "'",    "=",     " ",  "b",           "&",    ";",  "#",    "<![CDATA[", "]]>",
+                               "&lt;", "&#60;", "<",  "<b x=\"1\">", "</b>", "</", "!",    "x"};
+    juce::Random random (20240611);
+    int accepted = 0;
+
+    for (int round = 0; round < 20000; ++round)
+    {
+        juce::String unit;
+        for (int n = random.nextInt ({1, 7}); --n >= 0;)
+            unit << tokens[random.nextInt ((int)std::size (tokens))];
+
+        const auto text = "<r>" + juce::String::repeatedString (unit, 40) + "</r>";
+        if (SafeXml::parse (text) == nullptr)
+            continue;
+
+        ++accepted;
+        EXPECT_LE (frameworkDepth (text), SafeXml::maxNestingDepth) << text;
+    }
+
+    EXPECT_GT (accepted, 100) << "the table should reach accepted documents too";
+}
+
+TEST (SafeXml, acceptsOnlyAClosedRootWithNothingButWhiteSpaceAfterIt)
+{
+    const juce::String whole (
+        "<?xml version=\"1.0\"?>\n<QuarnParams a=\"1\">\n  <PARAM id=\"x\" value=\"1\"/>\n</QuarnParams>");
+
+    const std::pair<const char*, juce::String> refused[]{
+        {"cut inside the root's start tag", "<QuarnParams a=\"1\""},
+        {"cut after the root's name", "<QuarnParams"},
+        {"cut inside the closing tag", whole.dropLastCharacters (3)},
+        {"closing tag without >", whole.dropLastCharacters (1)},
+        {"closing tag of another element", "<QuarnParams></QuarnState>"},
+        {"text after the root", whole + "x"},
+        {"a second root", whole + "<QuarnParams/>"},
+        {"a comment after the root", whole + "<!-- -->"},
+        {"an unknown entity", "<QuarnParams a=\"&nbsp;\"/>"},
+        {"a character reference to NUL", "<QuarnParams a=\"&#0;\"/>"},
+        {"a character reference to a surrogate", "<QuarnParams a=\"&#xD800;\"/>"},
+        {"an unterminated comment", "<QuarnParams><!-- </QuarnParams>"},
+        {"a processing instruction inside an element, which would hang the framework's parser",
+         "<QuarnParams><?pi?>text</QuarnParams>"},
+        {"a start tag without a name", "<QuarnParams>< a/></QuarnParams>"},
+    };
+
+    for (const auto& [what, text] : refused)
+        EXPECT_EQ (SafeXml::parse (text), nullptr) << what;
+
+    for (const auto& text : {whole, whole + " \r\n\t", juce::String ("<!-- c --><?pi?> <a b='&amp;&#10;&#x1F600;'/>"),
+                             juce::String ("<a><![CDATA[<b><c>]]><!-- <d> -->&lt;g&gt;</a >")})
+        EXPECT_NE (SafeXml::parse (text), nullptr) << text;
+}
+
+TEST (SafeXml, refusesAnEmbeddedNulAndBytesThatAreNotUtf8)
+{
+    const auto text = [] (const char* bytes, size_t size) { return TestSupport::binaryXmlOfBytes (bytes, size); };
+
+    const char nulInside[] = "<QuarnState a=\"1\">\0</QuarnState>";
+    const char overlongLessThan[] = "<QuarnState>\xc0\xbc"
+                                    "a></QuarnState>";
+    const char loneContinuation[] = "<QuarnState>\xbc"
+                                    "a></QuarnState>";
+    const char leadWithoutContinuation[] = "<QuarnState a=\"\xe0\"/>";
+
+    for (const auto& [what, block] :
+         {std::pair{"NUL inside", text (nulInside, sizeof (nulInside) - 1)},
+          std::pair{"overlong <", text (overlongLessThan, sizeof (overlongLessThan) - 1)},
+          std::pair{"lone continuation byte", text (loneContinuation, sizeof (loneContinuation) - 1)},
+          std::pair{"lead byte alone", text (leadWithoutContinuation, sizeof (leadWithoutContinuation) - 1)}})
+        EXPECT_EQ (SafeXml::parseBinary (block.getData(), block.getSize()), nullptr) << what;
+
+    juce::TemporaryFile file;
+    for (const auto& bytes : {juce::MemoryBlock (nulInside, sizeof (nulInside) - 1),
+                              juce::MemoryBlock (overlongLessThan, sizeof (overlongLessThan) - 1)})
+    {
+        ASSERT_TRUE (file.getFile().replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_EQ (SafeXml::parseFile (file.getFile()), nullptr);
+    }
+
+    const char fine[] = "<QuarnState a=\"\xc3\xbc\"/>";
+    const auto ok = text (fine, sizeof (fine) - 1);
+    EXPECT_NE (SafeXml::parseBinary (ok.getData(), ok.getSize()), nullptr);
 }

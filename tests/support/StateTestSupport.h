@@ -23,6 +23,16 @@ inline juce::MemoryBlock binaryXmlOfText (const juce::String& text)
     out.writeByte (0);
     return out.getMemoryBlock();
 }
+// The same around raw bytes, which need not be UTF-8 and may hold NULs.
+inline juce::MemoryBlock binaryXmlOfBytes (const char* bytes, size_t size)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int)size);
+    out.write (bytes, size);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
 
 // Counts the change messages the processor delivers on the message thread.
 struct ChangeMessages : juce::ChangeListener

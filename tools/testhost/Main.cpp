@@ -214,6 +214,7 @@ int loadState (const Options& o)
     plugin->setState (state);
     std::cout << "restored " << state.getSize() << " bytes of state\n";
     printParameters (*plugin);
+    printValues (*plugin);
     return 0;
 }
 
