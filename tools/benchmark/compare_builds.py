@@ -4,7 +4,7 @@
   compare_builds.py speed OLD_BENCHMARK NEW_BENCHMARK [--rounds 3] [--core 2] [--filter REGEX]
       Runs the same benchmark cases on both builds, old then new, round after round, pinned to
       one core so load drift on a shared machine falls on both alike; prints each round's
-      multiples of real time and the new/old ratio.
+      multiples of real time (the best of --repetitions runs) and the new/old ratio.
 
   compare_builds.py output OLD_BUNDLE NEW_BUNDLE --host QUARN_HOST [--presets DIR]
       Renders the defaults and every factory preset at 44.1, 48 and 96 kHz through both
@@ -25,20 +25,26 @@ import xml.etree.ElementTree as ET
 DEFAULT_FILTER = "channels:2/rate:48000/block:512/"
 
 
-def run_benchmark(binary, core, pattern, min_time):
+# The best of a few short repetitions: on a loaded machine other work only ever slows a run down.
+def run_benchmark(binary, core, pattern, min_time, repetitions):
     command = [binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
-               "--benchmark_min_time=" + min_time]
+               "--benchmark_min_time=" + min_time, "--benchmark_repetitions=" + str(repetitions)]
     if core is not None:
         command = ["taskset", "-c", str(core)] + command
     report = json.loads(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
-    return {b["name"].split("/")[0]: b["xRealTime"] for b in report["benchmarks"]}
+    best = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type", "iteration") == "iteration":
+            name = b["name"].split("/")[0]
+            best[name] = max(best.get(name, 0.0), b["xRealTime"])
+    return best
 
 
 def speed(args):
     rounds = []
     for r in range(args.rounds):
-        old = run_benchmark(args.old, args.core, args.filter, args.min_time)
-        new = run_benchmark(args.new, args.core, args.filter, args.min_time)
+        old = run_benchmark(args.old, args.core, args.filter, args.min_time, args.repetitions)
+        new = run_benchmark(args.new, args.core, args.filter, args.min_time, args.repetitions)
         rounds.append((old, new))
         print(f"round {r + 1}")
         for name in old:
@@ -124,7 +130,8 @@ def main():
     s.add_argument("--rounds", type=int, default=3)
     s.add_argument("--core", type=int, default=None)
     s.add_argument("--filter", default=DEFAULT_FILTER)
-    s.add_argument("--min-time", default="2")
+    s.add_argument("--min-time", default="0.5")
+    s.add_argument("--repetitions", type=int, default=5)
     o = commands.add_parser("output")
     o.add_argument("old")
     o.add_argument("new")
