@@ -4,6 +4,11 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 tools/setup/deps.sh
+
+# Every source file of ours in the repository's style, as Debian's clang-format 14 writes it.
+echo "test.sh: formatting (clang-format 14)"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+
 echo "test.sh: configure (the first time JUCE's helper tool is built too, about a minute)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
@@ -26,16 +31,19 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=th
 cmake --build build-tsan --target quarn_state_stress_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
 
-# The unit tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
+# The in-process tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
 # widget tests (sliders outliving their captions, value entries closed in every way) once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, built on their own.
 echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --target quarn_unit_tests quarn_ui_tests
-export ASAN_OPTIONS="halt_on_error=1"
+cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests quarn_ui_tests
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
-build-asan/tests/quarn_unit_tests
+for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
+    ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$tests"
+done
+# The widgets must also leak nothing.
+export ASAN_OPTIONS="halt_on_error=1"
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x1024x24" build-asan/tests/ui/quarn_ui_tests
 else

@@ -1,7 +1,7 @@
 # Strict warnings for the project's own sources only: JUCE's module sources are compiled into the
 # same targets and keep JUCE's own flags.
 set (QUARN_STRICT_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-                           -Wno-unused-parameter -Werror=return-type)
+                           -Wno-unused-parameter -Werror)
 
 function (quarn_sources target)
     target_sources (${target} PRIVATE ${ARGN})

@@ -1,20 +1,22 @@
-#include "engine/QuarnAudioProcessor.h"
+#include "engine/QuarnEngine.h"
 #include "engine/NonFiniteGuard.h"
 
 // The main path of a block: the chain runs in chunks of at most rampLength samples, each with
 // freshly filled ramps, followed by the bypass crossfade, the declick fade and the meters.
 
+using Switch = SwitchParameters::Index;
+
 namespace
 {
-    // A ramp moves in a chunk when its first and last values differ by more than the tolerance.
-    bool isMoving (const float* ramp, int count, float tolerance)
-    {
-        return count >= 2 && std::abs (ramp[count - 1] - ramp[0]) > tolerance;
-    }
+// A ramp moves in a chunk when its first and last values differ by more than the tolerance.
+bool isMoving (const float* ramp, int count, float tolerance)
+{
+    return count >= 2 && std::abs (ramp[count - 1] - ramp[0]) > tolerance;
 }
+} // namespace
 
-void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int numChannels,
-                                         const BlockValues& block, bool crossfade)
+void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block,
+                                 bool crossfade)
 {
     const auto numSamples = buffer.getNumSamples();
     BlockMeters meters;
@@ -30,13 +32,13 @@ void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int n
         fillRamps (count);
         const auto chunk = computeChunkValues (count, block);
 
-        if (chunk.inputFiltersOn && ! chunk.hpfMoving && ! chunk.lpfMoving)
+        if (chunk.inputFiltersOn && !chunk.hpfMoving && !chunk.lpfMoving)
             inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
 
-        for (int c = 0; c < numChannels && ! meters.inputActive; ++c)
+        for (int c = 0; c < numChannels && !meters.inputActive; ++c)
             meters.inputActive = buffer.getMagnitude (c, start, count) > 1.0e-6f;
 
-        float* channels[2] { buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start) };
+        float* channels[2]{buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start)};
 
         if (numChannels > 1)
             runChain<2> (channels, count, block, chunk, meters);
@@ -44,7 +46,7 @@ void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int n
             runChain<1> (channels, count, block, chunk, meters);
 
         // Without any input the envelopes start from rest again.
-        if (! meters.inputActive)
+        if (!meters.inputActive)
             resetEnvelopes();
 
         finishChunk (buffer, start, count, numChannels, crossfade, meters);
@@ -64,8 +66,9 @@ void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int n
     for (int c = 0; c < 2; ++c)
     {
         const auto stageGain = [] (float g) { return juce::jlimit (1.0e-6f, 1.0f, g); };
-        totalGain[c] = juce::jlimit (1.0e-6f, 1.0f, stageGain (meters.safetyGain[c]) * stageGain (meters.gritGain[c])
-                                                        * stageGain (meters.clampGain[c]));
+        totalGain[c] = juce::jlimit (1.0e-6f, 1.0f,
+                                     stageGain (meters.safetyGain[c]) * stageGain (meters.gritGain[c]) *
+                                         stageGain (meters.clampGain[c]));
     }
 
     if (numChannels == 1)
@@ -75,21 +78,12 @@ void QuarnAudioProcessor::processChunks (juce::AudioBuffer<float>& buffer, int n
     publishMeters (meters.peak, totalGain[0], totalGain[1]);
 }
 
-ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValues& block) const
+ChunkValues QuarnEngine::computeChunkValues (int count, const BlockValues& block) const
 {
     ChunkValues chunk;
-    const auto last = count - 1;
 
-    chunk.modeMoving = modeSmooth.isSmoothing() || isMoving (rampMode, count, 1.0e-6f);
-    chunk.modeAverage = count == 1 ? rampMode[0] : 0.5f * (rampMode[0] + rampMode[last]);
-
-    const auto msToSamples = 0.001f * currentSampleRate;
-    chunk.gritAttack = std::exp (-1.0f / ((2.0f + 2.0f * chunk.modeAverage) * msToSamples));
-    chunk.gritRelease = std::exp (-1.0f / ((120.0f + 120.0f * chunk.modeAverage) * msToSamples));
-
-    chunk.dualMonoMoving = isMoving (rampDualMono, count, 1.0e-6f);
-    chunk.dualMonoFirst = rampDualMono[0];
-
+    const auto& mode = switches[Switch::mode];
+    chunk.modeMoving = mode.smooth.isSmoothing() || isMoving (mode.ramp, count, 1.0e-6f);
     chunk.safetyLimiterActive = isMoving (rampSafeOn, count, 1.0e-6f) || rampSafeOn[0] > 1.0e-4f;
 
     chunk.inputFiltersOn = block.filterType == 0;
@@ -99,50 +93,42 @@ ChunkValues QuarnAudioProcessor::computeChunkValues (int count, const BlockValue
     return chunk;
 }
 
+InputFilterStage::Inputs QuarnEngine::inputFilterInputs (bool cutoffsMoving) const
+{
+    InputFilterStage::Inputs in;
+    in.hpfCutoff = rampHpfCutoff;
+    in.lpfCutoff = rampLpfCutoff;
+    in.hpfOn = rampHpfOn;
+    in.lpfOn = rampLpfOn;
+    in.cutoffsMoving = cutoffsMoving;
+    return in;
+}
+
 // The chain for one chunk. The input gain and filters run per sample; every later stage is
 // causal and keeps its own state, so running each over the whole chunk in turn gives exactly the
 // samples of the per-sample order, with tighter loops and per-chunk guards.
 template <int numChannels>
-void QuarnAudioProcessor::runChain (float* const* channels, int count, const BlockValues& block,
-                                    const ChunkValues& chunk, BlockMeters& meters)
+void QuarnEngine::runChain (float* const* channels, int count, const BlockValues& block, const ChunkValues& chunk,
+                            BlockMeters& meters)
 {
-    const auto moveCutoffs = chunk.hpfMoving || chunk.lpfMoving;
+    const auto ramp = [this] (Switch index) -> const float* { return switches[index].ramp; };
+    const StageChunk stages{channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving};
 
-    for (int i = 0; i < count; ++i)
-    {
-        float x[2];
-
-        // 1. Input gain.
-        for (int c = 0; c < numChannels; ++c)
-            x[c] = channels[c][i] * rampInGain[i];
-
-        // 2. Input high-pass, then low-pass.
-        if (chunk.inputFiltersOn)
-        {
-            if (moveCutoffs)
-                inputFilters.setInputFilterCutoffs (rampHpfCutoff[i], rampLpfCutoff[i], numChannels);
-
-            for (int c = 0; c < numChannels; ++c)
-                x[c] = inputFilters.processSample (c, x[c], rampHpfOn[i], rampLpfOn[i]);
-        }
-
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][i] = x[c];
-    }
-
-    const StageChunk stages { channels, numChannels, count, rampMode, chunk.modeMoving };
+    // 1. Input gain, 2. input high-pass, then low-pass.
+    inputFilters.process<numChannels> (stages, rampInGain, chunk.inputFiltersOn,
+                                       inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving));
 
     // 3. Warm, Clara, Trafo, Tube.
-    warmStage.process (stages, rampWarm);
-    claraStage.process (stages, rampClara);
+    warmStage.process (stages, ramp (Switch::warm));
+    claraStage.process (stages, ramp (Switch::clara));
 
-    if (trafoStage.beginChunk (rampTrafo, count, trafoSmooth.isSmoothing()))
-        trafoStage.process (stages, rampTrafo);
+    if (trafoStage.beginChunk (ramp (Switch::trafo), count, switches[Switch::trafo].smooth.isSmoothing()))
+        trafoStage.process (stages, ramp (Switch::trafo));
 
-    tubeStage.process (stages, rampTube);
+    tubeStage.process (stages, ramp (Switch::tube));
 
     // 4. Grit: lowers meters.gritGain.
-    gritStage.process (stages, rampGrit, rampClipCeiling, { chunk.gritAttack, chunk.gritRelease }, meters.gritGain);
+    gritStage.process (stages, ramp (Switch::grit), rampClipCeiling, meters.gritGain);
 
     // 5. Clamp, limiter then clipper: lowers meters.clampGain.
     const auto link = StereoLink::forChunk (rampDualMono, count);
@@ -151,13 +137,13 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
     clamp.clipCeiling = rampClipCeiling;
     clamp.releaseRamp = releaseCoefRamping ? rampReleaseCoef.get() : nullptr;
     clamp.releaseValue = releaseCoefValue;
-    clamp.grit = rampGrit;
+    clamp.grit = ramp (Switch::grit);
     clamp.link = link;
     clamp.clipShape = block.clipShape;
     clampStage.process (stages, clamp, meters.clampGain);
 
     // 6. FX.
-    fxStage.process (stages, rampFx);
+    fxStage.process (stages, ramp (Switch::fx));
 
     // 7. Output gain.
     for (int c = 0; c < numChannels; ++c)
@@ -175,11 +161,11 @@ void QuarnAudioProcessor::runChain (float* const* channels, int count, const Blo
     }
 }
 
-template void QuarnAudioProcessor::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
-template void QuarnAudioProcessor::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+template void QuarnEngine::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
+template void QuarnEngine::runChain<2> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);
 
-void QuarnAudioProcessor::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
-                                       bool crossfade, BlockMeters& meters)
+void QuarnEngine::finishChunk (juce::AudioBuffer<float>& buffer, int startSample, int count, int numChannels,
+                               bool crossfade, BlockMeters& meters)
 {
     const auto declick = isMoving (rampDeclickFade, count, 1.0e-6f) || rampDeclickFade[0] < 0.9999f;
     auto nonFinite = false;
@@ -213,8 +199,8 @@ void QuarnAudioProcessor::finishChunk (juce::AudioBuffer<float>& buffer, int sta
     // A state that overflowed cannot recover by itself: start the chain afresh.
     if (nonFinite)
     {
-        const float hold[2] { declickHold[0], declickHold[1] };
-        resetDspState();
+        const float hold[2]{declickHold[0], declickHold[1]};
+        reset();
         std::copy (hold, hold + 2, declickHold);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SwitchParameters.h"
+
 // What the block frame reads from the parameters and editor settings once per block.
 struct BlockValues
 {
@@ -9,8 +11,7 @@ struct BlockValues
     bool hpfEnabled = false, lpfEnabled = false;
     float hpfCutoff = 10.0f, lpfCutoff = 20000.0f; // already limited below Nyquist
 
-    bool warmOn = false, claraOn = false, trafoOn = false, tubeOn = false, gritOn = false, fxOn = false;
-    bool vintage = false;
+    bool switchOn[SwitchParameters::count]{}; // the mode's row is on for Vintage
 
     int limiterMode = 1; // 0 Off, 1 Safe, 2 Aggro
     int linkMode = 0;    // 0 Stereo, else Dual Mono
@@ -24,31 +25,20 @@ struct BlockValues
 struct ChunkValues
 {
     bool modeMoving = false;
-    float modeAverage = 0.0f;
-
-    float gritAttack = 0.0f, gritRelease = 0.0f;
-
-    bool dualMonoMoving = false;
-    float dualMonoFirst = 0.0f;
-
     bool safetyLimiterActive = false;
 
     bool inputFiltersOn = true;
     bool hpfMoving = false, lpfMoving = false;
-
-    // The Vintage branches are skipped while the mode sits at Modern for the whole chunk.
-    bool isPureModern (float mode) const { return mode <= 1.0e-5f && ! modeMoving; }
 };
 
 // What one block gathers for the meters: per channel the output peak and the smallest gain each
 // reducing stage applied.
 struct BlockMeters
 {
-    float peak[2] { 0.0f, 0.0f };
-    float safetyGain[2] { 1.0f, 1.0f };
-    float gritGain[2] { 1.0f, 1.0f };
-    float clampGain[2] { 1.0f, 1.0f };
+    float peak[2]{0.0f, 0.0f};
+    float safetyGain[2]{1.0f, 1.0f};
+    float gritGain[2]{1.0f, 1.0f};
+    float clampGain[2]{1.0f, 1.0f};
 
     bool inputActive = false;
-    bool nonFiniteOutput = false;
 };

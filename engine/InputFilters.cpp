@@ -1,13 +1,9 @@
 #include "engine/InputFilters.h"
 
-void InputFilterStage::prepare (double newSampleRate, int numChannels, float hpfCutoff, float lpfCutoff)
+void InputFilterStage::prepare (const StageSpec& stageSpec)
 {
-    sampleRate = std::max ((float) newSampleRate, 1.0f);
-    const juce::dsp::ProcessSpec spec { newSampleRate, 1, 1 };
-
-    // Both channels, whatever the bus: a host that hands a mono-prepared instance a second
-    // channel must not reach an unprepared filter.
-    juce::ignoreUnused (numChannels);
+    sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
+    const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};
 
     for (int c = 0; c < 2; ++c)
     {
@@ -16,7 +12,6 @@ void InputFilterStage::prepare (double newSampleRate, int numChannels, float hpf
     }
 
     configureInputFilters (2);
-    setInputFilterCutoffs (hpfCutoff, lpfCutoff, 2);
 }
 
 void InputFilterStage::reset()
@@ -34,8 +29,14 @@ float InputFilterStage::clampCutoff (float cutoff) const
     return juce::jlimit (std::min (limit, 10.0f), limit, cutoff);
 }
 
-float InputFilterStage::clampHpfCutoff (float cutoff) const { return clampCutoff (cutoff); }
-float InputFilterStage::clampLpfCutoff (float cutoff) const { return clampCutoff (cutoff); }
+float InputFilterStage::clampHpfCutoff (float cutoff) const
+{
+    return clampCutoff (cutoff);
+}
+float InputFilterStage::clampLpfCutoff (float cutoff) const
+{
+    return clampCutoff (cutoff);
+}
 
 void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, int numChannels)
 {
@@ -52,7 +53,7 @@ void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, 
 void InputFilterStage::configureInputFilters (int numChannels)
 {
     using Type = juce::dsp::StateVariableTPTFilterType;
-    const auto resonance = (float) (1.0 / juce::MathConstants<double>::sqrt2);
+    const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
 
     for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
     {

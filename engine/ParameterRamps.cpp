@@ -1,4 +1,4 @@
-#include "engine/QuarnAudioProcessor.h"
+#include "engine/QuarnEngine.h"
 #include "engine/TransferCurves.h"
 
 // Per-sample ramps: every smoothed control value reaches the chain as one value per sample of
@@ -6,52 +6,57 @@
 
 namespace
 {
-    template <typename Smoothed>
-    void fillRamp (Smoothed& smoothed, float* ramp, int count)
+template <typename Smoothed>
+void fillRamp (Smoothed& smoothed, float* ramp, int count)
+{
+    if (!smoothed.isSmoothing())
     {
-        if (! smoothed.isSmoothing())
-        {
-            juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
-            return;
-        }
+        juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
+        return;
+    }
 
+    for (int i = 0; i < count; ++i)
+        ramp[i] = smoothed.getNextValue();
+}
+
+// A coefficient that stands still costs nothing: the stage reads the single value instead.
+void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+{
+    value = smoothed.getCurrentValue();
+    ramping = smoothed.isSmoothing();
+
+    if (ramping)
+    {
         for (int i = 0; i < count; ++i)
             ramp[i] = smoothed.getNextValue();
     }
-
-    // A coefficient that stands still costs nothing: the stage reads the single value instead.
-    void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+    else
     {
-        value = smoothed.getCurrentValue();
-        ramping = smoothed.isSmoothing();
-
-        if (ramping)
-        {
-            for (int i = 0; i < count; ++i)
-                ramp[i] = smoothed.getNextValue();
-        }
-        else
-        {
-            smoothed.skip (count);
-        }
+        smoothed.skip (count);
     }
 }
+} // namespace
 
-void QuarnAudioProcessor::allocateRamps (int length)
+void QuarnEngine::allocateRamps (int length)
 {
     rampLength = std::max (length, 1);
 
-    for (auto* ramp : { &rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff,
-                        &rampHpfOn, &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold,
-                        &rampReleaseCoef, &rampWarm, &rampClara, &rampTrafo, &rampTube, &rampGrit, &rampFx,
-                        &rampMode, &rampDeclickFade, &rampSafeOn, &rampSafeCoef, &rampDualMono })
+    const auto allocate = [this] (juce::HeapBlock<float>& ramp)
     {
-        ramp->free();
-        ramp->allocate ((size_t) rampLength, true);
-    }
+        ramp.free();
+        ramp.allocate ((size_t)rampLength, true);
+    };
+
+    for (auto* ramp : {&rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff, &rampHpfOn,
+                       &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold, &rampReleaseCoef,
+                       &rampDeclickFade, &rampSafeOn, &rampSafeCoef, &rampDualMono})
+        allocate (*ramp);
+
+    for (auto& control : switches)
+        allocate (control.ramp);
 }
 
-void QuarnAudioProcessor::fillRamps (int count)
+void QuarnEngine::fillRamps (int count)
 {
     jassert (count >= 1 && count <= rampLength);
 
@@ -65,13 +70,9 @@ void QuarnAudioProcessor::fillRamps (int count)
 
     fillCoefficientRamp (releaseCoefSmooth, rampReleaseCoef, count, releaseCoefRamping, releaseCoefValue);
 
-    fillRamp (warmSmooth, rampWarm, count);
-    fillRamp (claraSmooth, rampClara, count);
-    fillRamp (trafoSmooth, rampTrafo, count);
-    fillRamp (tubeSmooth, rampTube, count);
-    fillRamp (gritSmooth, rampGrit, count);
-    fillRamp (fxSmooth, rampFx, count);
-    fillRamp (modeSmooth, rampMode, count);
+    for (auto& control : switches)
+        fillRamp (control.smooth, control.ramp, count);
+
     fillRamp (declickFadeSmooth, rampDeclickFade, count);
     fillRamp (safeOnSmooth, rampSafeOn, count);
 

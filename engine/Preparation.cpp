@@ -1,29 +1,24 @@
-#include "engine/QuarnAudioProcessor.h"
+#include "engine/QuarnEngine.h"
 #include "engine/TransferCurves.h"
-#include "engine/ValueMappings.h"
-
-// Preparation re-derives every smoothed value from the current parameters without a ramp, so
-// the first block after it has no glides and no declick fade.
+#include "parameters/ValueMappings.h"
 
 namespace
 {
-    float switchValue (float value) { return value > 0.5f ? 1.0f : 0.0f; }
-}
-
-void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+float switchValue (float value)
 {
-    fillInactiveSlotOnFirstPrepare();
+    return value > 0.5f ? 1.0f : 0.0f;
+}
+} // namespace
 
-    currentSampleRate = std::max ((float) sampleRate, 1.0f);
-    tubeStage.prepare (sampleRate);
+void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock, int numChannels)
+{
+    currentSampleRate = std::max ((float)sampleRate, 1.0f);
+    const StageSpec spec{sampleRate, numChannels, maximumExpectedSamplesPerBlock};
 
-    const std::pair<juce::SmoothedValue<float>*, double> linearTimes[] {
-        { &inGainSmooth, 0.02 },  { &outGainSmooth, 0.02 },  { &ceilingGainSmooth, 0.02 },
-        { &warmSmooth, 0.02 },    { &trafoSmooth, 0.02 },    { &tubeSmooth, 0.02 },
-        { &claraSmooth, 0.02 },   { &gritSmooth, 0.02 },     { &fxSmooth, 0.02 },
-        { &releaseCoefSmooth, 0.02 }, { &dualMonoSmooth, 0.02 }, { &bypassMixSmooth, 0.02 },
-        { &hpfOnSmooth, 0.04 },   { &lpfOnSmooth, 0.03 },    { &modeSmooth, 0.03 },
-        { &safeOnSmooth, 0.023 }, { &safeCoefSmooth, 0.023 }, { &declickFadeSmooth, 0.015 },
+    const std::pair<SmoothedLinear*, double> linearTimes[]{
+        {&inGainSmooth, 0.02},   {&outGainSmooth, 0.02},   {&ceilingGainSmooth, 0.02},  {&releaseCoefSmooth, 0.02},
+        {&dualMonoSmooth, 0.02}, {&bypassMixSmooth, 0.02}, {&hpfOnSmooth, 0.04},        {&lpfOnSmooth, 0.03},
+        {&safeOnSmooth, 0.023},  {&safeCoefSmooth, 0.023}, {&declickFadeSmooth, 0.015},
     };
 
     for (auto& [smoothed, seconds] : linearTimes)
@@ -37,7 +32,8 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     outGainSmooth.setCurrentAndTargetValue (dbToGain (outGainDbValue.read()));
     ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (clampCeilDbValue.read()));
 
-    inputFilters.sampleRate = currentSampleRate;
+    // The cutoffs are limited by the prepared filters' sample rate.
+    inputFilters.prepare (spec);
     const auto hpf = snapHpfValue (inputHpfValue.read());
     const auto lpf = snapLpfValue (inputLpfValue.read());
     const auto hpfOn = hpf >= 10.0f;
@@ -46,23 +42,20 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     lpfCutoffSmooth.setCurrentAndTargetValue (inputFilters.clampLpfCutoff (lpfOn ? lpf : 20000.0f));
     hpfOnSmooth.setCurrentAndTargetValue (hpfOn ? 1.0f : 0.0f);
     lpfOnSmooth.setCurrentAndTargetValue (lpfOn ? 1.0f : 0.0f);
+    inputFilters.setInputFilterCutoffs (hpfCutoffSmooth.getCurrentValue(), lpfCutoffSmooth.getCurrentValue(), 2);
 
     releaseCoefSmooth.setCurrentAndTargetValue (
         std::exp (-1.0f / (std::max (releaseMsValue.read(), 1.0f) * 0.001f * currentSampleRate)));
 
-    warmSmooth.setCurrentAndTargetValue (switchValue (warmValue.read()));
-    trafoSmooth.setCurrentAndTargetValue (switchValue (trafoValue.read()));
-    tubeSmooth.setCurrentAndTargetValue (switchValue (tubeValue.read()));
-    claraSmooth.setCurrentAndTargetValue (switchValue (claraValue.read()));
-    gritSmooth.setCurrentAndTargetValue (switchValue (gritValue.read()));
-    fxSmooth.setCurrentAndTargetValue (switchValue (fxValue.read()));
-    modeSmooth.setCurrentAndTargetValue (switchValue (modeValue.read()));
-    declickFadeSmooth.setCurrentAndTargetValue (1.0f);
+    for (size_t i = 0; i < switches.size(); ++i)
+    {
+        auto& control = switches[i];
+        control.smooth.reset (sampleRate, SwitchParameters::rows[i].rampSeconds);
+        control.smooth.setCurrentAndTargetValue (switchValue (control.value.read()));
+        control.resetPending = false;
+    }
 
-    clampStage.reset();
-    safetyLimiter.reset();
-    gritStage.reset();
-    std::fill (std::begin (stageResetPending), std::end (stageResetPending), false);
+    declickFadeSmooth.setCurrentAndTargetValue (1.0f);
     silentInputSamples = 0;
     warmTailCleared = false;
     stateReloaded = false;
@@ -71,46 +64,37 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 
     // The wander follows a new random target every 0.25 to 0.6 s.
     random.setSeedRandomly();
-    wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float) sampleRate));
+    wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float)sampleRate));
     wanderValue = wanderTarget = 0.0f;
     wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * random.nextFloat()) * sampleRate);
 
-    rampCapacity = std::max (maximumExpectedSamplesPerBlock, 32768);
-    dryBuffer.setSize (2, rampCapacity, false, false, true);
-    allocateRamps (rampCapacity);
+    dryBuffer.setSize (2, std::max (maximumExpectedSamplesPerBlock, 32768), false, false, true);
+    allocateRamps (dryBuffer.getNumSamples());
 
-    const auto numChannels = getTotalNumOutputChannels();
-    warmStage.prepare (sampleRate, numChannels);
-    inputFilters.prepare (sampleRate, numChannels, hpfCutoffSmooth.getCurrentValue(), lpfCutoffSmooth.getCurrentValue());
-    trafoStage.prepare (sampleRate, numChannels, maximumExpectedSamplesPerBlock);
-    fxStage.prepare (sampleRate, numChannels);
-    claraStage.prepare (sampleRate, numChannels);
-    gritStage.reset();
+    warmStage.prepare (spec);
+    claraStage.prepare (spec);
+    trafoStage.prepare (spec);
+    tubeStage.prepare (spec);
+    gritStage.prepare (spec);
+    clampStage.prepare (spec);
+    fxStage.prepare (spec);
+    safetyLimiter.prepare (spec);
 
     bypassMixSmooth.setCurrentAndTargetValue (bypassOnValue.read() > 0.5f ? 0.0f : 1.0f);
 
-    const auto limiterMode = (int) safeLimiterModeValue.read();
+    const auto limiterMode = (int)safeLimiterModeValue.read();
     lastSafeLimiterMode = limiterMode;
-    safeCoefSampleRate = (float) sampleRate;
-    safeCoefSmooth.setCurrentAndTargetValue (std::exp (-1.0f / ((float) sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
+    safeCoefSampleRate = (float)sampleRate;
+    safeCoefSmooth.setCurrentAndTargetValue (
+        std::exp (-1.0f / ((float)sampleRate * (limiterMode == 2 ? 0.01f : 0.15f))));
     safeOnSmooth.setCurrentAndTargetValue (limiterMode != 0 ? 1.0f : 0.0f);
 
-    const auto linkMode = (int) clampLinkModeValue.read();
+    const auto linkMode = (int)clampLinkModeValue.read();
     lastClampLinkMode = linkMode;
     dualMonoSmooth.setCurrentAndTargetValue (linkMode != 0 ? 1.0f : 0.0f);
-
-    clampStage.reset();
-    safetyLimiter.reset();
 }
 
-void QuarnAudioProcessor::releaseResources() {}
-
-void QuarnAudioProcessor::reset()
-{
-    resetDspState();
-}
-
-void QuarnAudioProcessor::resetDspState()
+void QuarnEngine::reset()
 {
     clampStage.reset();
     safetyLimiter.reset();
@@ -118,10 +102,10 @@ void QuarnAudioProcessor::resetDspState()
     std::fill (std::begin (declickHold), std::end (declickHold), 0.0f);
     std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);
 
-    // The Trafo reset also restarts its LFOs, which the frame does first.
     trafoStage.reset();
     inputFilters.reset();
     warmStage.reset();
     fxStage.reset();
     claraStage.reset();
+    tubeStage.reset();
 }

@@ -1,13 +1,15 @@
-#include "engine/QuarnAudioProcessor.h"
+#include "engine/QuarnEngine.h"
 #include "engine/NonFiniteGuard.h"
 #include "engine/TransferCurves.h"
-#include "engine/ValueMappings.h"
+#include "parameters/ValueMappings.h"
+
+using Switch = SwitchParameters::Index;
 
 // The block frame: reads the parameters once, sets the smoothing targets, handles link and
 // limiter changes, owed stage resets and the Trafo wander, then runs either the fully
 // bypassed path or the chain in chunks, and publishes the meter values.
 
-void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -27,16 +29,16 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const auto block = readBlockValues();
 
     bypassMixSmooth.setTargetValue (block.bypass ? 0.0f : 1.0f);
-    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f
-                     || bypassMixSmooth.getTargetValue() < 0.9999f;
+    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f ||
+                     bypassMixSmooth.getTargetValue() < 0.9999f;
 
-    if (crossfade && (numSamples > rampCapacity || numSamples > dryBuffer.getNumSamples()))
+    if (crossfade && (numSamples > rampLength || numSamples > dryBuffer.getNumSamples()))
     {
         bypassMixSmooth.setCurrentAndTargetValue (bypassMixSmooth.getTargetValue());
         crossfade = false;
     }
 
-    const auto fullyBypassed = ! bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
+    const auto fullyBypassed = !bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
 
     safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
     dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
@@ -44,8 +46,8 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     retargetSafetyRelease (block.limiterMode);
     setBlockTargets (block);
 
-    const auto inputLevel = std::max (buffer.getMagnitude (0, 0, numSamples),
-                                      buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
+    const auto inputLevel =
+        std::max (buffer.getMagnitude (0, 0, numSamples), buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
     carryOutOwedResets (inputLevel <= 1.0e-6f);
     clearRungOutWarmTail (inputLevel <= 1.0e-6f, numSamples);
     advanceWander (numSamples, block.releaseCoef);
@@ -56,7 +58,7 @@ void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
         processChunks (buffer, numChannels, block, crossfade);
 }
 
-BlockValues QuarnAudioProcessor::readBlockValues()
+BlockValues QuarnEngine::readBlockValues()
 {
     using TransferCurves::dbToGain;
     BlockValues block;
@@ -74,26 +76,22 @@ BlockValues QuarnAudioProcessor::readBlockValues()
     block.hpfCutoff = inputFilters.clampHpfCutoff (block.hpfEnabled ? hpf : hpfCutoffSmooth.getTargetValue());
     block.lpfCutoff = inputFilters.clampLpfCutoff (block.lpfEnabled ? lpf : lpfCutoffSmooth.getTargetValue());
 
-    block.warmOn = warmValue.read() > 0.5f;
-    block.claraOn = claraValue.read() > 0.5f;
-    block.trafoOn = trafoValue.read() > 0.5f;
-    block.tubeOn = tubeValue.read() > 0.5f;
-    block.gritOn = gritValue.read() > 0.5f;
-    block.fxOn = fxValue.read() > 0.5f;
-    block.vintage = (int) modeValue.read() != 0;
+    for (size_t i = 0; i < switches.size(); ++i)
+        block.switchOn[i] = switches[i].value.read() > 0.5f;
 
-    block.limiterMode = (int) safeLimiterModeValue.read();
-    block.linkMode = (int) clampLinkModeValue.read();
-    block.clipShape = std::max (block.vintage ? 1 : 0, clipShapeOne.load (std::memory_order_relaxed));
-    block.filterType = juce::jlimit (0, 1, inputFilterType.load (std::memory_order_relaxed));
+    block.limiterMode = (int)safeLimiterModeValue.read();
+    block.linkMode = (int)clampLinkModeValue.read();
+    block.clipShape =
+        std::max (block.switchOn[Switch::mode] ? 1 : 0, editorExchange.clipShapeOne.load (std::memory_order_relaxed));
+    block.filterType = juce::jlimit (0, 1, editorExchange.inputFilterType.load (std::memory_order_relaxed));
     block.bypass = bypassOnValue.read() > 0.5f;
 
     return block;
 }
 
-void QuarnAudioProcessor::startDeclickIfReloaded (int numChannels)
+void QuarnEngine::startDeclickIfReloaded (int numChannels)
 {
-    if (! stateReloaded.exchange (false))
+    if (!stateReloaded.exchange (false))
         return;
 
     declickHold[0] = lastOutput[0];
@@ -102,26 +100,17 @@ void QuarnAudioProcessor::startDeclickIfReloaded (int numChannels)
     declickFadeSmooth.setTargetValue (1.0f);
 }
 
-void QuarnAudioProcessor::applyLinkChange (int linkMode)
+void QuarnEngine::applyLinkChange (int linkMode)
 {
     if (linkMode == lastClampLinkMode)
         return;
 
-    if (linkMode != 0)
-    {
-        clampStage.clampEnvL = clampStage.clampEnvR = clampStage.clampEnvLinked;
-        safetyLimiter.safeEnvL = safetyLimiter.safeEnvR = safetyLimiter.safeEnvLinked;
-    }
-    else
-    {
-        clampStage.clampEnvLinked = std::min (clampStage.clampEnvL, clampStage.clampEnvR);
-        safetyLimiter.safeEnvLinked = std::min (safetyLimiter.safeEnvL, safetyLimiter.safeEnvR);
-    }
-
+    clampStage.relink (linkMode != 0);
+    safetyLimiter.relink (linkMode != 0);
     lastClampLinkMode = linkMode;
 }
 
-void QuarnAudioProcessor::retargetSafetyRelease (int limiterMode)
+void QuarnEngine::retargetSafetyRelease (int limiterMode)
 {
     if (limiterMode == lastSafeLimiterMode && std::abs (currentSampleRate - safeCoefSampleRate) <= 0.5f)
         return;
@@ -132,16 +121,18 @@ void QuarnAudioProcessor::retargetSafetyRelease (int limiterMode)
     safeCoefSampleRate = currentSampleRate;
 }
 
-void QuarnAudioProcessor::setBlockTargets (const BlockValues& block)
+void QuarnEngine::setBlockTargets (const BlockValues& block)
 {
-    const bool switches[numResettableStages] { block.warmOn, block.claraOn, block.gritOn, block.fxOn };
-
-    for (int stage = 0; stage < numResettableStages; ++stage)
+    for (size_t i = 0; i < switches.size(); ++i)
     {
-        if (switches[stage] && ! stageWasOn[stage])
-            stageResetPending[stage] = true;
+        auto& control = switches[i];
+        const auto on = block.switchOn[i];
 
-        stageWasOn[stage] = switches[stage];
+        if (SwitchParameters::rows[i].resetsWhenSwitchedOn && on && !control.wasOn)
+            control.resetPending = true;
+
+        control.wasOn = on;
+        control.smooth.setTargetValue (on ? 1.0f : 0.0f);
     }
 
     inGainSmooth.setTargetValue (block.inGain);
@@ -156,37 +147,42 @@ void QuarnAudioProcessor::setBlockTargets (const BlockValues& block)
 
     hpfOnSmooth.setTargetValue (block.filterType == 0 && block.hpfEnabled ? 1.0f : 0.0f);
     lpfOnSmooth.setTargetValue (block.filterType == 0 && block.lpfEnabled ? 1.0f : 0.0f);
-
-    warmSmooth.setTargetValue (block.warmOn ? 1.0f : 0.0f);
-    claraSmooth.setTargetValue (block.claraOn ? 1.0f : 0.0f);
-    trafoSmooth.setTargetValue (block.trafoOn ? 1.0f : 0.0f);
-    tubeSmooth.setTargetValue (block.tubeOn ? 1.0f : 0.0f);
-    gritSmooth.setTargetValue (block.gritOn ? 1.0f : 0.0f);
-    fxSmooth.setTargetValue (block.fxOn ? 1.0f : 0.0f);
-    modeSmooth.setTargetValue (block.vintage ? 1.0f : 0.0f);
 }
 
 // A stage switched on starts from cleared state, but only once its fade-out has ended or the
 // input is silent, so clearing it cannot click.
-void QuarnAudioProcessor::carryOutOwedResets (bool silent)
+void QuarnEngine::carryOutOwedResets (bool silent)
 {
-    const SmoothedLinear* amounts[numResettableStages] { &warmSmooth, &claraSmooth, &gritSmooth, &fxSmooth };
-
-    for (int stage = 0; stage < numResettableStages; ++stage)
+    for (size_t i = 0; i < switches.size(); ++i)
     {
-        if (! stageResetPending[stage] || (amounts[stage]->getCurrentValue() > 0.001f && ! silent))
+        auto& control = switches[i];
+
+        if (!control.resetPending || (control.smooth.getCurrentValue() > 0.001f && !silent))
             continue;
 
-        stageResetPending[stage] = false;
+        control.resetPending = false;
+        resetSwitchedStage ((int)i);
+    }
+}
 
-        switch (stage)
-        {
-            case warmIndex:  warmStage.reset(); break;
-            case claraIndex: claraStage.reset(); break;
-            case gritIndex:  gritStage.gritLevelEnv = 0.0f; gritStage.gritGain = 1.0f; break;
-            case fxIndex:    fxStage.reset(); break;
-            default:         break;
-        }
+void QuarnEngine::resetSwitchedStage (int index)
+{
+    switch (index)
+    {
+    case Switch::warm:
+        warmStage.reset();
+        break;
+    case Switch::clara:
+        claraStage.reset();
+        break;
+    case Switch::grit:
+        gritStage.reset();
+        break;
+    case Switch::fx:
+        fxStage.reset();
+        break;
+    default:
+        break;
     }
 }
 
@@ -195,9 +191,9 @@ void QuarnAudioProcessor::carryOutOwedResets (bool silent)
 // hum forever after the music stops. Half a second of silent input is over 30 times their
 // longest ringing time: what their state holds by then is only that oscillation, and clearing
 // it leaves the output at exact silence.
-void QuarnAudioProcessor::clearRungOutWarmTail (bool silent, int numSamples)
+void QuarnEngine::clearRungOutWarmTail (bool silent, int numSamples)
 {
-    if (! silent)
+    if (!silent)
     {
         silentInputSamples = 0;
         warmTailCleared = false;
@@ -206,7 +202,7 @@ void QuarnAudioProcessor::clearRungOutWarmTail (bool silent, int numSamples)
 
     const auto ringOutSamples = std::max (1, juce::roundToInt (0.5f * currentSampleRate));
 
-    if (silentInputSamples >= ringOutSamples && ! warmTailCleared)
+    if (silentInputSamples >= ringOutSamples && !warmTailCleared)
     {
         warmStage.reset();
         warmTailCleared = true;
@@ -217,7 +213,7 @@ void QuarnAudioProcessor::clearRungOutWarmTail (bool silent, int numSamples)
 
 // The Trafo LFO rates drift by up to 0.4 % towards a new random target every 0.25 to 0.6 s,
 // one smoothing step per block.
-void QuarnAudioProcessor::advanceWander (int numSamples, float releaseCoef)
+void QuarnEngine::advanceWander (int numSamples, float releaseCoef)
 {
     wanderSamplesLeft -= numSamples;
 
@@ -233,23 +229,24 @@ void QuarnAudioProcessor::advanceWander (int numSamples, float releaseCoef)
     releaseCoefSmooth.setTargetValue (releaseCoef);
 }
 
-void QuarnAudioProcessor::resetEnvelopes()
+void QuarnEngine::resetEnvelopes()
 {
-    clampStage.clampEnvLinked = clampStage.clampEnvL = clampStage.clampEnvR = 1.0f;
-    safetyLimiter.safeEnvL = safetyLimiter.safeEnvR = safetyLimiter.safeEnvLinked = 1.0f;
-    gritStage.gritLevelEnv = 0.0f;
-    gritStage.gritGain = 1.0f;
+    clampStage.reset();
+    safetyLimiter.reset();
+    gritStage.reset();
 }
 
-void QuarnAudioProcessor::publishMeters (const float* peaks, float totalGainLeft, float totalGainRight)
+void QuarnEngine::publishMeters (const float* peaks, float totalGainLeft, float totalGainRight)
 {
+    auto& gainReductionDb = editorExchange.gainReductionDb;
+    auto& outputPeakDb = editorExchange.outputPeakDb;
     gainReductionDb[0].store (std::max (20.0f * std::log10 (totalGainLeft), -120.0f), std::memory_order_relaxed);
     gainReductionDb[1].store (std::max (20.0f * std::log10 (totalGainRight), -120.0f), std::memory_order_relaxed);
     outputPeakDb[0].exchange (juce::Decibels::gainToDecibels (peaks[0], -100.0f));
     outputPeakDb[1].exchange (juce::Decibels::gainToDecibels (peaks[1], -100.0f));
 }
 
-void QuarnAudioProcessor::rememberLastOutput (const juce::AudioBuffer<float>& buffer, int numChannels)
+void QuarnEngine::rememberLastOutput (const juce::AudioBuffer<float>& buffer, int numChannels)
 {
     const auto last = buffer.getNumSamples() - 1;
     lastOutput[0] = buffer.getSample (0, last);
@@ -257,7 +254,7 @@ void QuarnAudioProcessor::rememberLastOutput (const juce::AudioBuffer<float>& bu
 }
 
 //==============================================================================
-void QuarnAudioProcessor::processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels)
+void QuarnEngine::processBypassedBlock (juce::AudioBuffer<float>& buffer, int numChannels)
 {
     const auto numSamples = buffer.getNumSamples();
 
@@ -272,35 +269,28 @@ void QuarnAudioProcessor::processBypassedBlock (juce::AudioBuffer<float>& buffer
     resetEnvelopes();
     rememberLastOutput (buffer, numChannels);
 
-    const float peaks[2] { buffer.getMagnitude (0, 0, numSamples),
-                           buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples) };
+    const float peaks[2]{buffer.getMagnitude (0, 0, numSamples),
+                         buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples)};
     publishMeters (peaks, 1.0f, 1.0f);
 }
 
 // Keeps the input filters running while bypassed, so they hold a running state when the
 // plug-in comes back. The buffer is not changed.
-void QuarnAudioProcessor::runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample,
-                                                       int numSamples, int numChannels)
+void QuarnEngine::runInputFiltersWhileBypassed (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                                int numChannels)
 {
-    if (inputFilterType.load (std::memory_order_relaxed) >= 1)
+    if (editorExchange.inputFilterType.load (std::memory_order_relaxed) >= 1)
         return;
 
     const auto last = numSamples - 1;
-    const auto moving = std::abs (rampHpfCutoff[last] - rampHpfCutoff[0]) > 1.0e-5f
-                        || std::abs (rampLpfCutoff[last] - rampLpfCutoff[0]) > 1.0e-5f;
+    const auto moving = std::abs (rampHpfCutoff[last] - rampHpfCutoff[0]) > 1.0e-5f ||
+                        std::abs (rampLpfCutoff[last] - rampLpfCutoff[0]) > 1.0e-5f;
 
-    if (! moving)
+    if (!moving)
         inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
 
-    const float* input[2] { buffer.getReadPointer (0, startSample),
-                            buffer.getReadPointer (numChannels > 1 ? 1 : 0, startSample) };
+    const float* input[2]{buffer.getReadPointer (0, startSample),
+                          buffer.getReadPointer (numChannels > 1 ? 1 : 0, startSample)};
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (moving)
-            inputFilters.setInputFilterCutoffs (rampHpfCutoff[i], rampLpfCutoff[i], numChannels);
-
-        for (int c = 0; c < numChannels; ++c)
-            inputFilters.advance (c, input[c][i] * rampInGain[i]);
-    }
+    inputFilters.runWithoutOutput (input, numChannels, numSamples, rampInGain, inputFilterInputs (moving));
 }

@@ -11,137 +11,97 @@
 // factors of the clamp and the safety limiter. Stateless, single precision, cheap to inline.
 namespace TransferCurves
 {
-    inline float dbToGain (float dB)
-    {
-        return juce::Decibels::decibelsToGain (dB, -100.0f);
-    }
+inline float dbToGain (float dB)
+{
+    return juce::Decibels::decibelsToGain (dB, -100.0f);
+}
 
-    inline float gainToDb (float gain)
-    {
-        return juce::Decibels::gainToDecibels (std::max (gain, 1.0e-12f), -100.0f);
-    }
+inline float gainToDb (float gain)
+{
+    return juce::Decibels::gainToDecibels (std::max (gain, 1.0e-12f), -100.0f);
+}
 
-    // Computed once when the library loads.
-    inline const float clipCeilingFactor = dbToGain (-0.001f);
-    inline const float limitThresholdFactor = dbToGain (-0.05f);
-    inline const float safeLimitThreshold = dbToGain (-0.01f);
-    inline const float safeLimitCeiling = dbToGain (-0.003f);
+// Computed once when the library loads.
+inline const float clipCeilingFactor = dbToGain (-0.001f);
+inline const float limitThresholdFactor = dbToGain (-0.05f);
+inline const float safeLimitThreshold = dbToGain (-0.01f);
+inline const float safeLimitCeiling = dbToGain (-0.003f);
 
-    inline float smoothstep (float t)
-    {
-        return t * t * (3.0f - 2.0f * t);
-    }
+inline float smoothstep (float t)
+{
+    return t * t * (3.0f - 2.0f * t);
+}
 
-    inline float clampedSmoothstep (float x)
-    {
-        return smoothstep (juce::jlimit (0.0f, 1.0f, x));
-    }
+inline float clampedSmoothstep (float x)
+{
+    return smoothstep (juce::jlimit (0.0f, 1.0f, x));
+}
 
-    inline float smoothstepBetween (float x, float lo, float hi)
-    {
-        return smoothstep (juce::jlimit (0.0f, 1.0f, (x - lo) / std::max (hi - lo, 1.0e-9f)));
-    }
+inline float smoothstepBetween (float x, float lo, float hi)
+{
+    return smoothstep (juce::jlimit (0.0f, 1.0f, (x - lo) / std::max (hi - lo, 1.0e-9f)));
+}
 
-    // Odd and monotonic; exactly +-1 with zero slope from +-3 on, slope 1 at 0.
-    inline float rationalTanh (float x)
-    {
-        const auto c = juce::jlimit (-3.0f, 3.0f, x);
-        const auto c2 = c * c;
-        return c * (27.0f + c2) / (27.0f + 9.0f * c2);
-    }
+// Odd and monotonic; exactly +-1 with zero slope from +-3 on, slope 1 at 0.
+inline float rationalTanh (float x)
+{
+    const auto c = juce::jlimit (-3.0f, 3.0f, x);
+    const auto c2 = c * c;
+    return c * (27.0f + c2) / (27.0f + 9.0f * c2);
+}
 
-    inline float tubeWindow (float level, float lo, float hi, float scale)
-    {
-        if (level >= hi)
-            return 1.0f;
+inline float tubeWindow (float level, float lo, float hi, float scale)
+{
+    if (level >= hi)
+        return 1.0f;
 
-        if (level <= lo)
-            return 0.0f;
+    if (level <= lo)
+        return 0.0f;
 
-        return smoothstep (juce::jlimit (0.0f, 1.0f, (level - lo) * scale));
-    }
+    return smoothstep (juce::jlimit (0.0f, 1.0f, (level - lo) * scale));
+}
 
-    // The gain a stage applied to a sample, for gain-reduction metering.
-    inline float gainRatio (float in, float out)
-    {
-        if (std::abs (in) <= 1.0e-20f)
-            return 1.0f;
+// Linear up to (1 - knee) x ceiling, then a tanh bend that approaches the ceiling without
+// passing it, with slope 1 where the bend starts (tanh within two float roundings).
+inline float softClip (float x, float ceiling, float knee)
+{
+    if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
+        return x;
 
-        return juce::jlimit (1.0e-6f, 1.0f, std::abs (out) / std::abs (in));
-    }
+    knee = juce::jlimit (0.001f, 0.49f, knee);
+    const auto start = (1.0f - knee) * ceiling;
+    const auto magnitude = std::abs (x);
 
-    // Linear up to (1 - knee) x ceiling, then a tanh bend that approaches the ceiling without
-    // passing it, with slope 1 where the bend starts (tanh within two float roundings).
-    inline float softClip (float x, float ceiling, float knee)
-    {
-        if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
-            return x;
+    if (magnitude <= start)
+        return x;
 
-        knee = juce::jlimit (0.001f, 0.49f, knee);
-        const auto start = (1.0f - knee) * ceiling;
-        const auto magnitude = std::abs (x);
+    const auto width = std::max (ceiling - start, 1.0e-9f);
+    const auto y = std::min (start + width * fastTanh ((magnitude - start) / width), ceiling);
+    return x < 0.0f ? -y : y;
+}
 
-        if (magnitude <= start)
-            return x;
+// shape 0 (or less) is a hard clip, 1 a narrow soft knee, 2 and more a wide one.
+inline float clipToCeiling (float x, float ceiling, int shape)
+{
+    if (shape <= 0)
+        return juce::jlimit (-ceiling, ceiling, x);
 
-        const auto width = std::max (ceiling - start, 1.0e-9f);
-        const auto y = std::min (start + width * fastTanh ((magnitude - start) / width), ceiling);
-        return x < 0.0f ? -y : y;
-    }
+    return softClip (x, ceiling, shape == 1 ? 0.08f : 0.18f);
+}
 
-    // shape 0 (or less) is a hard clip, 1 a narrow soft knee, 2 and more a wide one.
-    inline float clipToCeiling (float x, float ceiling, int shape)
-    {
-        if (shape <= 0)
-            return juce::jlimit (-ceiling, ceiling, x);
+// Gain change in dB (never positive) of a soft-knee compressor curve.
+inline float kneeGainReductionDb (float levelDb, float thresholdDb, float ratio, float kneeWidthDb)
+{
+    const auto v = levelDb - thresholdDb;
+    const auto h = kneeWidthDb * 0.5f;
 
-        return softClip (x, ceiling, shape == 1 ? 0.08f : 0.18f);
-    }
+    if (v <= -h)
+        return 0.0f;
 
-    // Gain change in dB (never positive) of a soft-knee compressor curve.
-    inline float kneeGainReductionDb (float levelDb, float thresholdDb, float ratio, float kneeWidthDb)
-    {
-        const auto v = levelDb - thresholdDb;
-        const auto h = kneeWidthDb * 0.5f;
+    if (v >= h)
+        return v / ratio - v;
 
-        if (v <= -h)
-            return 0.0f;
-
-        if (v >= h)
-            return v / ratio - v;
-
-        const auto d = v + h;
-        return -(1.0f - 1.0f / ratio) * d * d / (2.0f * kneeWidthDb);
-    }
-
-    inline float asymSaturationCore (float x, float drive, float bias)
-    {
-        return (rationalTanh (drive * (x + bias)) - rationalTanh (drive * bias)) / std::max (drive, 0.25f);
-    }
-
-    // m: 0 Modern to 1 Vintage. The bias makes the two half-waves saturate differently.
-    inline float gritAsymSaturation (float x, float m)
-    {
-        const auto shaped = asymSaturationCore (x, 1.45f + 0.45f * m, 0.045f + 0.04f * m);
-        return x + (0.55f + 0.17f * m) * (shaped - x);
-    }
-
-    // Lifts small samples by up to (1 + amount); the lift fades out between 0.55 and 0.98 of
-    // the ceiling.
-    inline float gritPreShape (float x, float ceiling, float amount)
-    {
-        const auto r = std::abs (x / std::max (ceiling, 1.0e-6f));
-        const auto e = juce::jlimit (0.0f, 1.0f, (r - 0.55f) / 0.43f);
-        return x * (1.0f + amount * (1.0f - r * r) * (1.0f - smoothstep (e)));
-    }
-
-    // Saturates the top from 5 dB under the ceiling to 1 dB over it.
-    inline float gritTopSaturation (float y, float ceiling, float m)
-    {
-        const auto lo = ceiling * 0.56234133f; // 10^-0.25
-        const auto hi = ceiling * 1.12201845f; // 10^0.05
-        const auto e = smoothstep (juce::jlimit (0.0f, 1.0f, (std::abs (y) - lo) / std::max (hi - lo, 1.0e-9f)));
-        const auto g = 1.65f + 0.5f * m;
-        return y + (rationalTanh (g * y) / g - y) * e * (0.48f + 0.17f * m);
-    }
+    const auto d = v + h;
+    return -(1.0f - 1.0f / ratio) * d * d / (2.0f * kneeWidthDb);
+}
 } // namespace TransferCurves

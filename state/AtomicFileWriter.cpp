@@ -12,7 +12,7 @@ AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, con
             return Outcome::cannotOpenTemporaryFile;
 
         // A full disk often shows only when the buffer is flushed, so the flush's status decides.
-        if (! stream.write (data, numBytes))
+        if (!stream.write (data, numBytes))
             return Outcome::writeFailed;
 
         stream.flush();
@@ -25,10 +25,10 @@ AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, con
     if (temporary.getFile().getSize() != static_cast<juce::int64> (numBytes))
         return Outcome::writeFailed;
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (!temporary.overwriteTargetFileWithTemporary())
         return Outcome::commitFailed;
 
-    if (! target.existsAsFile() || target.getSize() != static_cast<juce::int64> (numBytes))
+    if (!target.existsAsFile() || target.getSize() != static_cast<juce::int64> (numBytes))
         return Outcome::commitFailed;
 
     return Outcome::written;

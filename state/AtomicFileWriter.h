@@ -15,6 +15,6 @@ struct AtomicFileWriter
         commitFailed
     };
 
-    static Outcome write (const juce::File& target, const void* data, size_t numBytes,
-                          int temporaryFileOptions, size_t bufferSize);
+    static Outcome write (const juce::File& target, const void* data, size_t numBytes, int temporaryFileOptions,
+                          size_t bufferSize);
 };

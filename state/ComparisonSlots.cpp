@@ -1,48 +1,53 @@
 // The two comparison slots A and B: switching, copying, resetting and the bookkeeping the editor
 // shows (preset name, baseline, dirty mark). The bypass belongs to neither slot.
 
-#include "engine/ParameterIds.h"
-#include "engine/QuarnAudioProcessor.h"
+#include "state/ComparisonSlots.h"
+
 #include "state/MillisecondClock.h"
+#include "state/StateNames.h"
 
 namespace
 {
-    const juce::String defaultPresetName { "Factory/Default" };
+const juce::String defaultPresetName{StateNames::defaultPresetName};
 
-    int clampSlot (int slot) { return juce::jlimit (0, 1, slot); }
-
-    void resetParamValuesToDefaults (juce::ValueTree tree, juce::AudioProcessorValueTreeState& parameters)
-    {
-        for (auto child : tree)
-        {
-            if (child.hasType ("PARAM"))
-                if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
-                    child.setProperty ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-
-            resetParamValuesToDefaults (child, parameters);
-        }
-    }
+int clampSlot (int slot)
+{
+    return juce::jlimit (0, 1, slot);
 }
 
-void QuarnAudioProcessor::startChangeTracking()
+void resetParamValuesToDefaults (juce::ValueTree tree, juce::AudioProcessorValueTreeState& parameters)
+{
+    for (auto child : tree)
+    {
+        if (child.hasType (StateNames::paramTag))
+            if (auto* parameter = parameters.getParameter (child.getProperty (StateNames::idAttribute).toString()))
+                child.setProperty (StateNames::valueAttribute,
+                                   (double)parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+
+        resetParamValuesToDefaults (child, parameters);
+    }
+}
+} // namespace
+
+ComparisonSlots::ComparisonSlots (juce::AudioProcessorValueTreeState& parameterTree, PresetStore* presets,
+                                  Callbacks callbacksToUse)
+    : parameters (parameterTree)
+    , presetStore (presets)
+    , callbacks (std::move (callbacksToUse))
 {
     // Deadlines are compared relative to the counter, so "no window" is a deadline of now.
     suppressUntilMs = MillisecondClock::now();
 
-    for (const auto* id : trackedParameterIds)
-        valueTreeState.addParameterListener (id, this);
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+        tracked[i] = parameters.getParameter (trackedParameterIds[i]);
+
+    presetPath[0] = presetPath[1] = defaultPresetName;
+    initialiseSlots();
 }
 
-void QuarnAudioProcessor::stopChangeTracking()
-{
-    cancelPendingUpdate();
-    stateChangePending = false;
+ComparisonSlots::~ComparisonSlots() = default;
 
-    for (const auto* id : trackedParameterIds)
-        valueTreeState.removeParameterListener (id, this);
-}
-
-void QuarnAudioProcessor::initialiseSlots()
+void ComparisonSlots::initialiseSlots()
 {
     const juce::ScopedLock sl (stateOperationLock);
 
@@ -67,7 +72,7 @@ void QuarnAudioProcessor::initialiseSlots()
     dirtyMask[1] = 0;
 }
 
-void QuarnAudioProcessor::fillInactiveSlotOnFirstPrepare()
+void ComparisonSlots::fillInactiveSlotOnFirstPrepare()
 {
     const juce::ScopedLock sl (stateOperationLock);
     if (slotsInitialised)
@@ -83,10 +88,16 @@ void QuarnAudioProcessor::fillInactiveSlotOnFirstPrepare()
     slotsInitialised = true;
 }
 
-void QuarnAudioProcessor::switchToSlotA() { switchToSlot (0); }
-void QuarnAudioProcessor::switchToSlotB() { switchToSlot (1); }
+void ComparisonSlots::switchToSlotA()
+{
+    switchToSlot (0);
+}
+void ComparisonSlots::switchToSlotB()
+{
+    switchToSlot (1);
+}
 
-void QuarnAudioProcessor::switchToSlot (int slot)
+void ComparisonSlots::switchToSlot (int slot)
 {
     const juce::ScopedLock sl (stateOperationLock);
     if (activeSlot.load() == slot)
@@ -99,7 +110,7 @@ void QuarnAudioProcessor::switchToSlot (int slot)
         snapshotLiveState (stateBlock[1 - slot]);
     }
 
-    isStateA = slot == 0;
+    stateA = slot == 0;
     activeSlot = slot;
 
     // A slot that was never filled, or holds nothing usable, takes over the current sound.
@@ -107,10 +118,10 @@ void QuarnAudioProcessor::switchToSlot (int slot)
 
     ensureSlotBaseline (slot);
     recomputeDirtyMask (slot);
-    notifyPresetStateChanged();
+    notifyStateChanged();
 }
 
-bool QuarnAudioProcessor::applyStoredBlock (int slot)
+bool ComparisonSlots::applyStoredBlock (int slot)
 {
     juce::MemoryBlock stored;
     {
@@ -118,27 +129,27 @@ bool QuarnAudioProcessor::applyStoredBlock (int slot)
         stored = stateBlock[clampSlot (slot)];
     }
 
-    return ! stored.isEmpty() && applyStateBlock (stored);
+    return !stored.isEmpty() && applyStateBlock (stored);
 }
 
-void QuarnAudioProcessor::copyBaselineAToB()
+void ComparisonSlots::copyBaselineAToB()
 {
-    for (int i = 0; i < 15; ++i)
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
         baseline[1][i] = baseline[0][i].load();
 
     hasBaseline[1] = true;
 }
 
-bool QuarnAudioProcessor::getSlotBlock (int slot, juce::MemoryBlock& block)
+bool ComparisonSlots::getSlotBlock (int slot, juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
     if (slot == activeSlot.load())
     {
-        auto copy = valueTreeState.copyState();
+        auto copy = parameters.copyState();
         removeNonSlotEntries (copy);
-        if (! stateTreeToBlock (copy, block))
+        if (!stateTreeToBlock (copy, block))
             return false;
     }
     else
@@ -150,7 +161,7 @@ bool QuarnAudioProcessor::getSlotBlock (int slot, juce::MemoryBlock& block)
     return isCompatibleStateBlock (block);
 }
 
-std::vector<float> QuarnAudioProcessor::getSlotBaseline (int slot) const
+std::vector<float> ComparisonSlots::getSlotBaseline (int slot) const
 {
     slot = clampSlot (slot);
 
@@ -161,7 +172,7 @@ std::vector<float> QuarnAudioProcessor::getSlotBaseline (int slot) const
     return values;
 }
 
-bool QuarnAudioProcessor::copySlot (int sourceSlot, int targetSlot)
+bool ComparisonSlots::copySlot (int sourceSlot, int targetSlot)
 {
     const juce::ScopedLock sl (stateOperationLock);
     sourceSlot = clampSlot (sourceSlot);
@@ -171,26 +182,27 @@ bool QuarnAudioProcessor::copySlot (int sourceSlot, int targetSlot)
         return true;
 
     juce::MemoryBlock block;
-    if (! getSlotBlock (sourceSlot, block))
+    if (!getSlotBlock (sourceSlot, block))
         return false;
 
     const auto values = getSlotBaseline (sourceSlot);
-    if (! loadBlockIntoSlot (targetSlot, block))
+    if (!loadBlockIntoSlot (targetSlot, block))
         return false;
 
-    setSlotInfo (targetSlot, presetPath[sourceSlot], dirtyMask[sourceSlot].load() != 0, hasBaseline[sourceSlot].load(), values);
+    setSlotInfo (targetSlot, presetPath[sourceSlot], dirtyMask[sourceSlot].load() != 0, hasBaseline[sourceSlot].load(),
+                 values);
     return true;
 }
 
-bool QuarnAudioProcessor::copyActiveSlotToOther()
+bool ComparisonSlots::copyActiveSlotToOther()
 {
     const juce::ScopedLock sl (stateOperationLock);
     const auto active = clampSlot (activeSlot.load());
     return copySlot (active, 1 - active);
 }
 
-void QuarnAudioProcessor::setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool withBaseline,
-                                       const std::vector<float>& baselineValues)
+void ComparisonSlots::setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool withBaseline,
+                                   const std::vector<float>& baselineValues)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
@@ -198,42 +210,42 @@ void QuarnAudioProcessor::setSlotInfo (int slot, const juce::String& presetName,
     const auto name = presetName.trim();
     presetPath[slot] = name.isEmpty() ? defaultPresetName : name;
 
-    for (size_t i = 0; i < 15; ++i)
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
     {
         const auto value = i < baselineValues.size() ? baselineValues[i] : 0.0f;
-        baseline[slot][i] = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f;   // NaN becomes 0 too
+        baseline[slot][i] = value >= 0.0f ? juce::jmin (value, 1.0f) : 0.0f; // NaN becomes 0 too
     }
 
     hasBaseline[slot] = withBaseline;
     dirtyMask[slot] = withBaseline && dirty ? 1 : 0;
-    notifyPresetStateChanged();
+    notifyStateChanged();
 }
 
-bool QuarnAudioProcessor::resetSlotToDefault (int slot)
+bool ComparisonSlots::resetSlotToDefault (int slot)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
-    auto defaults = valueTreeState.copyState();
-    resetParamValuesToDefaults (defaults, valueTreeState);
+    auto defaults = parameters.copyState();
+    resetParamValuesToDefaults (defaults, parameters);
     removeNonSlotEntries (defaults);
 
     juce::MemoryBlock block;
-    if (! stateTreeToBlock (defaults, block) || ! loadBlockIntoSlot (slot, block))
+    if (!stateTreeToBlock (defaults, block) || !loadBlockIntoSlot (slot, block))
         return false;
 
     if (slot == activeSlot.load())
         captureBaseline (slot);
     else
-        hasBaseline[slot] = false;   // the next switch to it captures a fresh one
+        hasBaseline[slot] = false; // the next switch to it captures a fresh one
 
     presetPath[slot] = defaultPresetName;
     dirtyMask[slot] = 0;
-    notifyPresetStateChanged();
+    notifyStateChanged();
     return true;
 }
 
-void QuarnAudioProcessor::ensureSlotBaseline (int slot)
+void ComparisonSlots::ensureSlotBaseline (int slot)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
@@ -247,9 +259,9 @@ void QuarnAudioProcessor::ensureSlotBaseline (int slot)
         {
             presetPath[slot] = defaultPresetName;
         }
-        else if (presetExists ("Default"))
+        else if (presetExists (StateNames::bareDefaultPresetName))
         {
-            presetPath[slot] = "Default";
+            presetPath[slot] = StateNames::bareDefaultPresetName;
         }
         else
         {
@@ -261,7 +273,7 @@ void QuarnAudioProcessor::ensureSlotBaseline (int slot)
     captureBaseline (slot);
 }
 
-void QuarnAudioProcessor::markPresetLoaded (int slot, const juce::String& presetName)
+void ComparisonSlots::markPresetLoaded (int slot, const juce::String& presetName)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
@@ -271,7 +283,7 @@ void QuarnAudioProcessor::markPresetLoaded (int slot, const juce::String& preset
     markStateReloaded();
 }
 
-void QuarnAudioProcessor::setSlotPresetPath (int slot, const juce::String& presetName)
+void ComparisonSlots::setSlotPresetPath (int slot, const juce::String& presetName)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
@@ -280,30 +292,102 @@ void QuarnAudioProcessor::setSlotPresetPath (int slot, const juce::String& prese
     if (name != presetPath[slot])
     {
         presetPath[slot] = name;
-        notifyPresetStateChanged();
+        notifyStateChanged();
     }
 }
 
-juce::String QuarnAudioProcessor::getSlotPresetPath (int slot) const
+juce::String ComparisonSlots::getSlotPresetPath (int slot) const
 {
     const juce::ScopedLock sl (stateOperationLock);
     return presetPath[clampSlot (slot)];
 }
 
-bool QuarnAudioProcessor::isSlotDirty (int slot) const { return dirtyMask[clampSlot (slot)].load() != 0; }
-bool QuarnAudioProcessor::slotHasBaseline (int slot) const { return hasBaseline[clampSlot (slot)].load(); }
+bool ComparisonSlots::isSlotDirty (int slot) const
+{
+    return dirtyMask[clampSlot (slot)].load() != 0;
+}
+int ComparisonSlots::getDirtyMask (int slot) const
+{
+    return dirtyMask[clampSlot (slot)].load();
+}
+bool ComparisonSlots::slotHasBaseline (int slot) const
+{
+    return hasBaseline[clampSlot (slot)].load();
+}
 
-bool QuarnAudioProcessor::areSlotsInitialised() const
+bool ComparisonSlots::areSlotsInitialised() const
 {
     const juce::ScopedLock sl (stateOperationLock);
     return slotsInitialised;
 }
 
-bool QuarnAudioProcessor::presetExists (const juce::String& presetName) const
+bool ComparisonSlots::presetExists (const juce::String& presetName) const
 {
     if (presetStore == nullptr)
         return false;
 
     const auto path = presetStore->resolvePresetPath (presetName);
     return path.isNotEmpty() && juce::File (path).existsAsFile();
+}
+
+bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, const juce::String& presetName,
+                                     bool dirty, bool withBaseline, const std::vector<float>& baselineValues)
+{
+    const juce::ScopedLock sl (stateOperationLock);
+
+    if (!loadBlockIntoSlot (slot, block))
+        return false;
+
+    setSlotInfo (slot, presetName.trim().isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
+                 baselineValues);
+    return true;
+}
+
+void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
+{
+    const juce::ScopedLock sl (stateOperationLock);
+
+    auto* bypass = parameters.getParameter (ParameterIds::bypassOn);
+    const auto wasBypassed = bypass != nullptr && bypass->getValue() > 0.5f;
+    const auto slot = clampSlot (activeSlot.load());
+
+    // Raised before the load, so the changes it causes leave the dirty mask alone.
+    suppressChangeTracking();
+
+    if (presetStore != nullptr)
+        presetStore->loadPresetFile (presetStore->resolvePresetPath (presetName));
+
+    if (presetName.equalsIgnoreCase (defaultPresetName))
+        restoreFactoryDefaultSwitches();
+
+    // A preset never changes the bypass.
+    const auto bypassValue = wasBypassed ? 1.0f : 0.0f;
+    if (bypass != nullptr && !juce::exactlyEqual (bypass->getValue(), bypassValue))
+        bypass->setValueNotifyingHost (bypassValue);
+
+    markPresetLoaded (slot, presetName);
+}
+
+// "Factory/Default" means every character stage off and the link at Stereo, whatever the file on
+// disk was edited to.
+void ComparisonSlots::restoreFactoryDefaultSwitches()
+{
+    for (const auto* id : {ParameterIds::warm, ParameterIds::trafo, ParameterIds::tube, ParameterIds::clara,
+                           ParameterIds::grit, ParameterIds::fx})
+    {
+        if (auto* parameter = parameters.getParameter (id))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (0.0f);
+            parameter->endChangeGesture();
+        }
+    }
+
+    if (auto* link = parameters.getParameter (ParameterIds::clampLinkMode))
+    {
+        const auto& range = link->getNormalisableRange();
+        link->beginChangeGesture();
+        link->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (0.0f)));
+        link->endChangeGesture();
+    }
 }

@@ -10,7 +10,7 @@ std::vector<EmbeddedResources::FactoryPreset> EmbeddedResources::factoryPresets(
     {
         const juce::String name (juce::CharPointer_UTF8 (BinaryData::namedResourceList[i]));
 
-        if (! name.endsWithIgnoreCase ("_tam"))
+        if (!name.endsWithIgnoreCase ("_tam"))
             continue;
 
         int size = 0;
@@ -20,17 +20,17 @@ std::vector<EmbeddedResources::FactoryPreset> EmbeddedResources::factoryPresets(
             continue;
 
         const juce::String original (juce::CharPointer_UTF8 (BinaryData::originalFilenames[i]));
-        presets.push_back ({ factoryPresetFileName (name, original), data, size });
+        presets.push_back ({factoryPresetFileName (name, original), data, size});
     }
 
     return presets;
 }
 
 juce::String EmbeddedResources::factoryPresetFileName (const juce::String& resourceName,
-                                                      const juce::String& originalFilename)
+                                                       const juce::String& originalFilename)
 {
-    const auto lastSeparator = juce::jmax (originalFilename.lastIndexOfChar ('/'),
-                                           originalFilename.lastIndexOfChar ('\\'));
+    const auto lastSeparator =
+        juce::jmax (originalFilename.lastIndexOfChar ('/'), originalFilename.lastIndexOfChar ('\\'));
     const auto filePart = originalFilename.substring (lastSeparator + 1);
 
     if (filePart.endsWithIgnoreCase (".tam"))

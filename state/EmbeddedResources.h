@@ -9,17 +9,17 @@
 // installed under.
 namespace EmbeddedResources
 {
-    struct FactoryPreset
-    {
-        juce::String fileName;
-        const char* data = nullptr;
-        int size = 0;
-    };
+struct FactoryPreset
+{
+    juce::String fileName;
+    const char* data = nullptr;
+    int size = 0;
+};
 
-    // Every resource whose name ends in "_tam" (any letter case) and that holds data, in table order.
-    std::vector<FactoryPreset> factoryPresets();
+// Every resource whose name ends in "_tam" (any letter case) and that holds data, in table order.
+std::vector<FactoryPreset> factoryPresets();
 
-    // The file a preset resource is installed as: the file-name part of its source file name when
-    // that ends in ".tam", otherwise one built from the resource name ("Warm_Hug_tam" -> "Warm Hug.tam").
-    juce::String factoryPresetFileName (const juce::String& resourceName, const juce::String& originalFilename);
-}
+// The file a preset resource is installed as: the file-name part of its source file name when
+// that ends in ".tam", otherwise one built from the resource name ("Warm_Hug_tam" -> "Warm Hug.tam").
+juce::String factoryPresetFileName (const juce::String& resourceName, const juce::String& originalFilename);
+} // namespace EmbeddedResources

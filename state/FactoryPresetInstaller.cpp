@@ -5,13 +5,13 @@
 
 std::atomic<bool>& FactoryPresetInstaller::installedThisProcess()
 {
-    static std::atomic<bool> installed { false };
+    static std::atomic<bool> installed{false};
     return installed;
 }
 
 void FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
 {
-    if (! factoryFolder.isDirectory() && factoryFolder.createDirectory().failed())
+    if (!factoryFolder.isDirectory() && factoryFolder.createDirectory().failed())
         return;
 
     for (const auto& preset : EmbeddedResources::factoryPresets())
@@ -19,12 +19,12 @@ void FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
         const auto target = factoryFolder.getChildFile (preset.fileName);
         const auto parent = target.getParentDirectory();
 
-        if (! parent.isDirectory() && parent.createDirectory().failed())
+        if (!parent.isDirectory() && parent.createDirectory().failed())
             continue;
 
         const auto writable = target.existsAsFile() ? target.hasWriteAccess() : parent.hasWriteAccess();
 
-        if (! writable)
+        if (!writable)
             continue;
 
         AtomicFileWriter::write (target, preset.data, static_cast<size_t> (preset.size),

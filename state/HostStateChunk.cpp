@@ -1,119 +1,126 @@
-// The host state chunk: everything a reopened project gets back (both slots with their preset
-// names, baselines and dirty masks, the active slot, the bypass and the shortcut switch), and
-// the older chunk that held only the parameter tree.
+#include "state/HostStateChunk.h"
 
-#include "engine/ParameterIds.h"
-#include "engine/QuarnAudioProcessor.h"
+#include "parameters/ParameterIds.h"
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
+#include "state/StateNames.h"
 
 namespace
 {
-    constexpr size_t baselineBlockBytes = 15 * sizeof (float);
+constexpr size_t numTracked = trackedParameterIds.size();
+constexpr size_t baselineBlockBytes = numTracked * sizeof (float);
 
-    // Far above any real slot block, and small enough that a chunk holding two of them can be
-    // read back.
-    constexpr size_t maxSlotBlockBytes = 256 * 1024;
+// Far above any real slot block, and small enough that a chunk holding two of them can be
+// read back.
+constexpr size_t maxSlotBlockBytes = 256 * 1024;
 
-    // Far above any preset name; a longer one is ignored, so that a saved chunk stays within the
-    // reader's size cap.
-    constexpr int maxPresetPathLength = 1024;
+// Far above any preset name; a longer one is ignored, so that a saved chunk stays within the
+// reader's size cap.
+constexpr int maxPresetPathLength = 1024;
 
-    constexpr int usedMaskBits = 0x7fff;
+constexpr int usedMaskBits = (1 << numTracked) - 1;
 
-    const char* const stateChildNames[] { "STATE_A", "STATE_B" };
-    const char* const baselineChildNames[] { "BASELINE_A", "BASELINE_B" };
-    const char* const presetPathNames[] { "presetAPath", "presetBPath" };
-    const char* const dirtyMaskNames[] { "dirtyMaskA", "dirtyMaskB" };
+using StateNames::baselineChildNames;
+using StateNames::stateChildNames;
+const auto& presetPathNames = StateNames::presetPathAttributes;
+const auto& dirtyMaskNames = StateNames::dirtyMaskAttributes;
 
-    // MemoryBlock::fromBase64Encoding allocates whatever byte count the text announces ("-1."
-    // throws, "1500000000." takes 1.5 GB), so the count is checked first.
-    bool decodeBlockText (const juce::String& text, juce::MemoryBlock& block, size_t maxBytes)
-    {
-        const auto dot = text.indexOfChar ('.');
-        if (dot < 0)
-            return false;
+// MemoryBlock::fromBase64Encoding allocates whatever byte count the text announces ("-1."
+// throws, "1500000000." takes 1.5 GB), so the count is checked first.
+bool decodeBlockText (const juce::String& text, juce::MemoryBlock& block, size_t maxBytes)
+{
+    const auto dot = text.indexOfChar ('.');
+    if (dot < 0)
+        return false;
 
-        const auto count = text.substring (0, dot).trim();
-        if (count.isEmpty() || count.length() > 10 || ! count.containsOnly ("0123456789")
-            || (juce::uint64) count.getLargeIntValue() > maxBytes)
-            return false;
+    const auto count = text.substring (0, dot).trim();
+    if (count.isEmpty() || count.length() > 10 || !count.containsOnly ("0123456789") ||
+        (juce::uint64)count.getLargeIntValue() > maxBytes)
+        return false;
 
-        return block.fromBase64Encoding (text);
-    }
+    return block.fromBase64Encoding (text);
+}
+} // namespace
+
+HostStateChunk::HostStateChunk (juce::AudioProcessorValueTreeState& parameterTree, ComparisonSlots& slotsToSave)
+    : parameters (parameterTree)
+    , slots (slotsToSave)
+    , bypassOnRaw (parameters.getRawParameterValue (ParameterIds::bypassOn))
+{
+    jassert (bypassOnRaw != nullptr);
 }
 
-juce::String QuarnAudioProcessor::encodeBaselineBlock (int slot) const
+juce::String HostStateChunk::encodeBaselineBlock (int slot) const
 {
     slot = juce::jlimit (0, 1, slot);
 
     juce::MemoryOutputStream out (baselineBlockBytes);
-    for (const auto& value : baseline[slot])
+    for (const auto& value : slots.baseline[slot])
         out.writeFloat (value.load());
 
     return out.getMemoryBlock().toBase64Encoding();
 }
 
-bool QuarnAudioProcessor::readBaselineBlock (int slot, const juce::XmlElement& root, const juce::String& childName)
+bool HostStateChunk::readBaselineBlock (int slot, const juce::XmlElement& root, const juce::String& childName)
 {
     slot = juce::jlimit (0, 1, slot);
 
     const auto* child = SafeXml::findChild (root, childName);
     juce::MemoryBlock block;
-    if (child == nullptr || ! decodeBlockText (child->getAllSubText(), block, baselineBlockBytes)
-        || block.getSize() != baselineBlockBytes)
+    if (child == nullptr || !decodeBlockText (child->getAllSubText(), block, baselineBlockBytes) ||
+        block.getSize() != baselineBlockBytes)
         return false;
 
     juce::MemoryInputStream in (block, false);
-    float values[15];
+    float values[numTracked];
     for (auto& value : values)
     {
         value = in.readFloat();
-        if (! std::isfinite (value))
+        if (!std::isfinite (value))
             return false;
     }
 
-    for (int i = 0; i < 15; ++i)
-        baseline[slot][i] = values[i];
+    for (size_t i = 0; i < numTracked; ++i)
+        slots.baseline[slot][i] = values[i];
 
-    hasBaseline[slot] = true;
+    slots.hasBaseline[slot] = true;
     return true;
 }
 
-void QuarnAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void HostStateChunk::save (juce::MemoryBlock& destData)
 {
     // An exception must not reach the host; allocation failure is the only one possible here.
     try
     {
-        const juce::ScopedLock sl (stateOperationLock);
+        const juce::ScopedLock sl (slots.stateOperationLock);
 
-        juce::XmlElement root ("QuarnState");
-        root.setAttribute ("isStateA", isStateA.load() ? 1 : 0);
-        root.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled.load() ? 1 : 0);
-        root.setAttribute ("globalBypassOn", bypassOnRaw->load() > 0.5f ? 1 : 0);
+        juce::XmlElement root (StateNames::hostChunkTag);
+        root.setAttribute (StateNames::isStateAAttribute, slots.stateA.load() ? 1 : 0);
+        root.setAttribute (StateNames::uiShortcutsEnabledAttribute, uiShortcutsEnabled.load() ? 1 : 0);
+        root.setAttribute (StateNames::globalBypassOnAttribute, bypassOnRaw->load() > 0.5f ? 1 : 0);
 
         juce::MemoryBlock blocks[2];
         {
-            const juce::SpinLock::ScopedLockType lock (slotLock);
-            snapshotLiveState (stateBlock[juce::jlimit (0, 1, activeSlot.load())]);
-            blocks[0] = stateBlock[0];
-            blocks[1] = stateBlock[1];
+            const juce::SpinLock::ScopedLockType lock (slots.slotLock);
+            slots.snapshotLiveState (slots.stateBlock[juce::jlimit (0, 1, slots.activeSlot.load())]);
+            blocks[0] = slots.stateBlock[0];
+            blocks[1] = slots.stateBlock[1];
         }
 
         for (int slot = 0; slot < 2; ++slot)
             root.createNewChildElement (stateChildNames[slot])->addTextElement (blocks[slot].toBase64Encoding());
 
         for (int slot = 0; slot < 2; ++slot)
-            root.setAttribute (presetPathNames[slot], presetPath[slot]);
+            root.setAttribute (presetPathNames[slot], slots.presetPath[slot]);
 
         for (int slot = 0; slot < 2; ++slot)
-            root.setAttribute (dirtyMaskNames[slot], dirtyMask[slot].load());
+            root.setAttribute (dirtyMaskNames[slot], slots.dirtyMask[slot].load());
 
         for (int slot = 0; slot < 2; ++slot)
             root.createNewChildElement (baselineChildNames[slot])->addTextElement (encodeBaselineBlock (slot));
 
-        root.setAttribute ("pluginVersion", JucePlugin_VersionString);
-        copyXmlToBinary (root, destData);
+        root.setAttribute (StateNames::pluginVersionAttribute, JucePlugin_VersionString);
+        juce::AudioProcessor::copyXmlToBinary (root, destData);
     }
     catch (...)
     {
@@ -121,19 +128,19 @@ void QuarnAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 }
 
-void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void HostStateChunk::restore (const void* data, int sizeInBytes)
 {
     try
     {
-        const auto xml = SafeXml::parseBinary (data, (size_t) juce::jmax (0, sizeInBytes));
+        const auto xml = SafeXml::parseBinary (data, (size_t)juce::jmax (0, sizeInBytes));
         if (xml == nullptr)
             return;
 
-        const juce::ScopedLock sl (stateOperationLock);
+        const juce::ScopedLock sl (slots.stateOperationLock);
 
-        if (SafeXml::hasTag (*xml, "QuarnState"))
+        if (SafeXml::hasTag (*xml, StateNames::hostChunkTag))
             restoreCurrentState (*xml);
-        else if (SafeXml::hasTag (*xml, "QuarnParams"))
+        else if (SafeXml::hasTag (*xml, StateNames::liveTreeType))
             restoreLegacyState (*xml);
     }
     catch (...)
@@ -141,36 +148,36 @@ void QuarnAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     }
 }
 
-void QuarnAudioProcessor::restoreLegacyState (const juce::XmlElement& root)
+void HostStateChunk::restoreLegacyState (const juce::XmlElement& root)
 {
-    auto tree = ParameterTreeReader::read (root, valueTreeState);
-    ParameterTreeReader::keepValuesOfMissingParameters (tree, valueTreeState);
-    valueTreeState.replaceState (tree);
-    markStateReloaded();
+    auto tree = ParameterTreeReader::read (root, parameters);
+    ParameterTreeReader::keepValuesOfMissingParameters (tree, parameters);
+    parameters.replaceState (tree);
+    slots.markStateReloaded();
 
     {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        snapshotLiveState (stateBlock[0]);
-        stateBlock[1] = stateBlock[0];
+        const juce::SpinLock::ScopedLockType lock (slots.slotLock);
+        slots.snapshotLiveState (slots.stateBlock[0]);
+        slots.stateBlock[1] = slots.stateBlock[0];
     }
 
-    isStateA = true;
-    activeSlot = 0;
-    presetPath[0] = presetPath[1] = "Factory/Default";
+    slots.stateA = true;
+    slots.activeSlot = 0;
+    slots.presetPath[0] = slots.presetPath[1] = StateNames::defaultPresetName;
 
-    captureBaseline (0);
-    copyBaselineAToB();
+    slots.captureBaseline (0);
+    slots.copyBaselineAToB();
 
-    dirtyMask[0] = 0;
-    dirtyMask[1] = 0;
-    slotsInitialised = true;
-    notifyPresetStateChanged();
+    slots.dirtyMask[0] = 0;
+    slots.dirtyMask[1] = 0;
+    slots.slotsInitialised = true;
+    slots.notifyStateChanged();
 }
 
-void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
+void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
 {
-    const auto bypassOn = root.getIntAttribute ("globalBypassOn", 0) != 0;
-    bool blockTaken[2] { false, false };
+    const auto bypassOn = root.getIntAttribute (StateNames::globalBypassOnAttribute, 0) != 0;
+    bool blockTaken[2]{false, false};
 
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -179,54 +186,54 @@ void QuarnAudioProcessor::restoreCurrentState (const juce::XmlElement& root)
             juce::MemoryBlock decoded;
             if (decodeBlockText (child->getAllSubText(), decoded, maxSlotBlockBytes))
             {
-                const juce::SpinLock::ScopedLockType lock (slotLock);
-                stateBlock[slot] = std::move (decoded);
+                const juce::SpinLock::ScopedLockType lock (slots.slotLock);
+                slots.stateBlock[slot] = std::move (decoded);
                 blockTaken[slot] = true;
             }
         }
     }
 
-    const auto slotAActive = root.getBoolAttribute ("isStateA", true);
+    const auto slotAActive = root.getBoolAttribute (StateNames::isStateAAttribute, true);
     const auto active = slotAActive ? 0 : 1;
-    isStateA = slotAActive;
-    uiShortcutsEnabled = root.getIntAttribute ("uiShortcutsEnabled", 1) != 0;
-    activeSlot = active;
+    slots.stateA = slotAActive;
+    uiShortcutsEnabled = root.getIntAttribute (StateNames::uiShortcutsEnabledAttribute, 1) != 0;
+    slots.activeSlot = active;
 
     // Without a usable block of its own in the chunk, the active slot keeps the live parameters
     // (not the instance's older block) and records them, and its mask says how they differ.
-    const auto activeApplied = blockTaken[active] && applyStoredBlock (active);
-    if (! activeApplied)
+    const auto activeApplied = blockTaken[active] && slots.applyStoredBlock (active);
+    if (!activeApplied)
     {
-        const juce::SpinLock::ScopedLockType lock (slotLock);
-        snapshotLiveState (stateBlock[active]);
+        const juce::SpinLock::ScopedLockType lock (slots.slotLock);
+        slots.snapshotLiveState (slots.stateBlock[active]);
     }
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        const auto path = root.getStringAttribute (presetPathNames[slot], "Factory/Default");
+        const auto path = root.getStringAttribute (presetPathNames[slot], StateNames::defaultPresetName);
         if (path.length() <= maxPresetPathLength)
-            presetPath[slot] = path;
+            slots.presetPath[slot] = path;
 
-        dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
+        slots.dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
     }
 
-    if (! readBaselineBlock (0, root, baselineChildNames[0]))
-        captureBaseline (0);
+    if (!readBaselineBlock (0, root, baselineChildNames[0]))
+        slots.captureBaseline (0);
 
-    if (! readBaselineBlock (1, root, baselineChildNames[1]))
-        copyBaselineAToB();
+    if (!readBaselineBlock (1, root, baselineChildNames[1]))
+        slots.copyBaselineAToB();
 
-    if (! activeApplied || ! root.hasAttribute (dirtyMaskNames[active]))
-        recomputeDirtyMask (active);
+    if (!activeApplied || !root.hasAttribute (dirtyMaskNames[active]))
+        slots.recomputeDirtyMask (active);
 
-    slotsInitialised = true;
+    slots.slotsInitialised = true;
 
-    if (auto* bypass = valueTreeState.getParameter (ParameterIds::bypassOn))
+    if (auto* bypass = parameters.getParameter (ParameterIds::bypassOn))
     {
         bypass->beginChangeGesture();
         bypass->setValueNotifyingHost (bypassOn ? 1.0f : 0.0f);
         bypass->endChangeGesture();
     }
 
-    notifyPresetStateChanged();
+    slots.notifyStateChanged();
 }

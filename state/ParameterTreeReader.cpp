@@ -24,12 +24,12 @@ namespace
     juce::var checkedValue (const juce::XmlElement& param, const juce::RangedAudioParameter& parameter,
                             juce::AudioProcessorValueTreeState& parameters)
     {
-        if (! param.hasAttribute ("value"))
+        if (!param.hasAttribute ("value"))
             return liveValueOf (parameters, parameter.paramID);
 
         const auto text = param.getStringAttribute ("value");
         const auto value = text.getFloatValue();
-        if (! std::isfinite (value))
+        if (!std::isfinite (value))
             return liveValueOf (parameters, parameter.paramID);
 
         const auto& range = parameter.getNormalisableRange();
@@ -54,7 +54,7 @@ double liveValueOf (juce::AudioProcessorValueTreeState& parameters, const juce::
 juce::ValueTree read (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters)
 {
     const auto type = parameters.state.getType();
-    if (! SafeXml::hasTag (xml, type.toString()))
+    if (!SafeXml::hasTag (xml, type.toString()))
         return {};
 
     juce::ValueTree tree (type);
@@ -62,7 +62,7 @@ juce::ValueTree read (const juce::XmlElement& xml, juce::AudioProcessorValueTree
 
     for (auto* param : xml.getChildIterator())
     {
-        if (! SafeXml::hasTag (*param, paramType.toString()))
+        if (!SafeXml::hasTag (*param, paramType.toString()))
             continue;
 
         const auto id = param->getStringAttribute ("id");

@@ -8,16 +8,16 @@
 // unknown items costs no more than one pass over them.
 namespace ParameterTreeReader
 {
-    // A tree of the live tree's type holding the first PARAM child of each known parameter, with
-    // its id and value only; nothing else of the source is kept. A value that is not a finite
-    // number becomes the parameter's live value, any other is limited to the parameter's range.
-    // An invalid tree when the root's tag is not exactly the live tree's type.
-    juce::ValueTree read (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters);
+// A tree of the live tree's type holding the first PARAM child of each known parameter, with
+// its id and value only; nothing else of the source is kept. A value that is not a finite
+// number becomes the parameter's live value, any other is limited to the parameter's range.
+// An invalid tree when the root's tag is not exactly the live tree's type.
+juce::ValueTree read (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters);
 
-    // The framework would set a parameter without a PARAM child of its own to its default; a
-    // source that does not mention a parameter leaves it as it is.
-    void keepValuesOfMissingParameters (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
+// The framework would set a parameter without a PARAM child of its own to its default; a
+// source that does not mention a parameter leaves it as it is.
+void keepValuesOfMissingParameters (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
-    // The value the parameter holds now, or its default where a host left it no finite number.
-    double liveValueOf (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
-}
+// The value the parameter holds now, or its default where a host left it no finite number.
+double liveValueOf (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+} // namespace ParameterTreeReader

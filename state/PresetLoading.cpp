@@ -5,27 +5,27 @@
 
 #include "state/PresetStore.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 
 namespace
 {
-    const juce::Identifier paramType ("PARAM");
-    const juce::Identifier idProperty ("id");
-    const juce::Identifier valueProperty ("value");
-}
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+} // namespace
 
 bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 {
-    if (absolutePath.isEmpty() || ! juce::File::isAbsolutePath (absolutePath))
+    if (absolutePath.isEmpty() || !juce::File::isAbsolutePath (absolutePath))
         return false;
 
     const juce::File file (absolutePath);
 
     // Pipes and devices report no size, like empty files: refused before opening, so none can
     // block the caller.
-    if (! file.existsAsFile() || file.getSize() <= 0)
+    if (!file.existsAsFile() || file.getSize() <= 0)
         return false;
 
     const auto xml = SafeXml::parseFile (file);
@@ -34,7 +34,7 @@ bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 
     // A tree of another type would replace the live tree's type and later lose slot data.
     auto tree = ParameterTreeReader::read (*xml, owner);
-    if (! tree.isValid())
+    if (!tree.isValid())
         return false;
 
     ensureParamChild (tree, ParameterIds::inputHpf);
@@ -68,7 +68,7 @@ void PresetStore::ensureParamChild (juce::ValueTree& tree, const juce::String& p
     {
         juce::ValueTree child (paramType);
         child.setProperty (idProperty, parameterId, nullptr);
-        child.setProperty (valueProperty, (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        child.setProperty (valueProperty, (double)parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
         tree.appendChild (child, nullptr);
     }
 }

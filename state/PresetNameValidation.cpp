@@ -5,45 +5,45 @@
 
 namespace
 {
-    bool isForbiddenCharacter (juce::juce_wchar c)
-    {
-        return c < 32 || c == 127 || juce::String ("\"*/:<>?\\|").containsChar (c);
-    }
-
-    juce::String replaceForbiddenCharacters (const juce::String& text)
-    {
-        juce::String result;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-            result << (isForbiddenCharacter (c) ? juce::juce_wchar (' ') : c);
-        }
-
-        return result;
-    }
-
-    juce::String collapseSpaces (juce::String text)
-    {
-        while (text.contains ("  "))
-            text = text.replace ("  ", " ");
-
-        return text.trim();
-    }
-
-    juce::String dropTrailingFullStops (juce::String text)
-    {
-        for (text = text.trimEnd(); text.endsWithChar ('.'); text = text.trimEnd())
-            text = text.dropLastCharacters (1);
-
-        return text.trim();
-    }
-
-    bool isUnusable (const juce::String& text)
-    {
-        return text.isEmpty() || text == "." || text == ".." || PresetStore::isReservedDeviceName (text);
-    }
+bool isForbiddenCharacter (juce::juce_wchar c)
+{
+    return c < 32 || c == 127 || juce::String ("\"*/:<>?\\|").containsChar (c);
 }
+
+juce::String replaceForbiddenCharacters (const juce::String& text)
+{
+    juce::String result;
+
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        result << (isForbiddenCharacter (c) ? juce::juce_wchar (' ') : c);
+    }
+
+    return result;
+}
+
+juce::String collapseSpaces (juce::String text)
+{
+    while (text.contains ("  "))
+        text = text.replace ("  ", " ");
+
+    return text.trim();
+}
+
+juce::String dropTrailingFullStops (juce::String text)
+{
+    for (text = text.trimEnd(); text.endsWithChar ('.'); text = text.trimEnd())
+        text = text.dropLastCharacters (1);
+
+    return text.trim();
+}
+
+bool isUnusable (const juce::String& text)
+{
+    return text.isEmpty() || text == "." || text == ".." || PresetStore::isReservedDeviceName (text);
+}
+} // namespace
 
 bool PresetStore::validatePresetName (const juce::String& rawName, juce::String& cleanedName, juce::String& errorText)
 {
@@ -67,7 +67,7 @@ bool PresetStore::validatePresetName (const juce::String& rawName, juce::String&
 
         text = dropTrailingFullStops (collapseSpaces (replaceForbiddenCharacters (text)));
 
-        if (! isUnusable (text) && text.length() > maxPresetNameLength)
+        if (!isUnusable (text) && text.length() > maxPresetNameLength)
             text = dropTrailingFullStops (text.substring (0, maxPresetNameLength));
 
         if (isUnusable (text))
@@ -88,6 +88,6 @@ bool PresetStore::isReservedDeviceName (const juce::String& text)
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
         return true;
 
-    return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT"))
-           && base[3] >= '1' && base[3] <= '9';
+    return base.length() == 4 && (base.startsWith ("COM") || base.startsWith ("LPT")) && base[3] >= '1' &&
+           base[3] <= '9';
 }

@@ -25,5 +25,5 @@ struct PresetSaveResult
 
 inline PresetSaveResult makeSaveFailure (PresetSaveStatus status) noexcept
 {
-    return { static_cast<int> (status) };
+    return {static_cast<int> (status)};
 }

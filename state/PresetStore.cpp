@@ -1,20 +1,21 @@
 #include "state/PresetStore.h"
 
 #include "state/FactoryPresetInstaller.h"
+#include "state/StateNames.h"
 
 namespace
 {
-    const juce::String presetExtension (".tam");
+const juce::String presetExtension (".tam");
 }
 
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
     : owner (ownerTree)
     , root (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                .getChildFile ("Halvex")
+                .getChildFile (StateNames::makerFolder)
                 .getChildFile (pluginName)
-                .getChildFile ("Presets"))
-    , factoryFolder (root.getChildFile ("Factory"))
-    , userFolder (root.getChildFile ("User"))
+                .getChildFile (StateNames::presetsFolder))
+    , factoryFolder (root.getChildFile (StateNames::factoryFolder))
+    , userFolder (root.getChildFile (StateNames::userFolder))
 {
     root.createDirectory();
     factoryFolder.createDirectory();
@@ -36,8 +37,8 @@ juce::StringArray PresetStore::listPresets() const
 {
     juce::StringArray names;
 
-    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension,
-                                                 juce::File::FollowSymlinks::noCycles))
+    for (const auto& file :
+         root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension, juce::File::FollowSymlinks::noCycles))
     {
         auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
         const auto extension = name.lastIndexOf (presetExtension);
@@ -74,7 +75,7 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
 
     juce::File candidate;
 
-    if (! name.containsChar ('/'))
+    if (!name.containsChar ('/'))
     {
         const auto userPreset = userFolder.getChildFile (name + presetExtension);
 

@@ -4,6 +4,7 @@
 #include "state/PresetStore.h"
 
 #include "state/AtomicFileWriter.h"
+#include "state/StateNames.h"
 
 PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce::String& savedPresetName)
 {
@@ -11,7 +12,7 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
     juce::String cleanedName, errorText;
 
-    if (! validatePresetName (rawName, cleanedName, errorText))
+    if (!validatePresetName (rawName, cleanedName, errorText))
         return makeSaveFailure (PresetSaveStatus::invalidName);
 
     const auto path = resolvePresetPath ("User/" + cleanedName);
@@ -27,10 +28,10 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
     const auto result = writePresetFile (path);
 
-    if (! result.wasOk())
+    if (!result.wasOk())
         return result;
 
-    if (! target.existsAsFile() || target.getSize() <= 0)
+    if (!target.existsAsFile() || target.getSize() <= 0)
         return makeSaveFailure (PresetSaveStatus::commitError);
 
     savedPresetName = "User/" + cleanedName;
@@ -39,18 +40,18 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
 PresetSaveResult PresetStore::prepareTargetFolder (const juce::String& absolutePath) const
 {
-    if (! juce::File::isAbsolutePath (absolutePath))
+    if (!juce::File::isAbsolutePath (absolutePath))
         return makeSaveFailure (PresetSaveStatus::invalidName);
 
     const juce::File target (absolutePath);
     const auto folder = target.getParentDirectory();
 
-    if (! folder.isDirectory() && folder.createDirectory().failed())
+    if (!folder.isDirectory() && folder.createDirectory().failed())
         return makeSaveFailure (PresetSaveStatus::presetFolderError);
 
     const auto writable = target.existsAsFile() ? target.hasWriteAccess() : folder.hasWriteAccess();
 
-    if (! writable)
+    if (!writable)
         return makeSaveFailure (PresetSaveStatus::noWriteAccess);
 
     return {};
@@ -60,11 +61,11 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
 {
     const auto prepared = prepareTargetFolder (absolutePath);
 
-    if (! prepared.wasOk())
+    if (!prepared.wasOk())
         return prepared;
 
     auto state = owner.copyState();
-    state.removeProperty ("isStateA", nullptr);
+    state.removeProperty (StateNames::isStateAProperty, nullptr);
 
     const auto xml = state.createXml();
 
@@ -77,10 +78,14 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
 
     switch (AtomicFileWriter::write (juce::File (absolutePath), text.getData(), text.getDataSize(), 0, 32768))
     {
-        case AtomicFileWriter::Outcome::written:                 return {};
-        case AtomicFileWriter::Outcome::cannotOpenTemporaryFile: return makeSaveFailure (PresetSaveStatus::temporaryFileError);
-        case AtomicFileWriter::Outcome::writeFailed:             return makeSaveFailure (PresetSaveStatus::writeError);
-        case AtomicFileWriter::Outcome::commitFailed:            break;
+    case AtomicFileWriter::Outcome::written:
+        return {};
+    case AtomicFileWriter::Outcome::cannotOpenTemporaryFile:
+        return makeSaveFailure (PresetSaveStatus::temporaryFileError);
+    case AtomicFileWriter::Outcome::writeFailed:
+        return makeSaveFailure (PresetSaveStatus::writeError);
+    case AtomicFileWriter::Outcome::commitFailed:
+        break;
     }
 
     return makeSaveFailure (PresetSaveStatus::commitError);

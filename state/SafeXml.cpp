@@ -10,19 +10,19 @@ namespace
 {
     bool isValidUtf8 (const void* bytes, size_t size)
     {
-        return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes), (int) size);
+        return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes), (int)size);
     }
 
     bool declaresAnything (const juce::String& text)
     {
         return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
     }
-}
+} // namespace
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes || declaresAnything (text)
-        || ! StrictXml::isAcceptable (text, maxNestingDepth, maxAttributes))
+    if (text.getNumBytesAsUTF8() > (size_t)maxTextBytes || declaresAnything (text) ||
+        !StrictXml::isAcceptable (text, maxNestingDepth, maxAttributes))
         return {};
 
     return juce::parseXML (text);
@@ -31,13 +31,13 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
     juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() > maxTextBytes)
+    if (!in.openedOk() || in.getTotalLength() > maxTextBytes)
         return {};
 
     // Read no more than the cap even if the file grows meanwhile.
     juce::MemoryBlock data;
     const auto size = in.readIntoMemoryBlock (data, maxTextBytes + 1);
-    if (size > (size_t) maxTextBytes)
+    if (size > (size_t)maxTextBytes)
         return {};
 
     // A NUL would end the text early, as if the file were cut there.
@@ -50,14 +50,14 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
             if (bytes[i] == 0 && bytes[i + 1] == 0)
                 return {};
     }
-    else if (std::memchr (bytes, 0, size) != nullptr || ! isValidUtf8 (bytes, size))
+    else if (std::memchr (bytes, 0, size) != nullptr || !isValidUtf8 (bytes, size))
     {
         return {};
     }
 
     // The UTF-8 decoder may look up to three bytes past a character cut off at the end.
     data.ensureSize (size + 4, true);
-    return parse (juce::String::createStringFromData (data.getData(), (int) size));
+    return parse (juce::String::createStringFromData (data.getData(), (int)size));
 }
 
 std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes)
@@ -67,12 +67,12 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
         return {};
 
-    const auto storedLength = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto storedLength = (juce::int32)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (storedLength <= 0)
         return {};
 
-    auto textBytes = juce::jmin (sizeInBytes - 8, (size_t) storedLength);
-    if (textBytes > (size_t) maxTextBytes)
+    auto textBytes = juce::jmin (sizeInBytes - 8, (size_t)storedLength);
+    if (textBytes > (size_t)maxTextBytes)
         return {};
 
     // A NUL inside the text would cut it short; only the writer's own terminator may end it,
@@ -86,10 +86,10 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
         --textBytes;
     }
 
-    if (! isValidUtf8 (text, textBytes))
+    if (!isValidUtf8 (text, textBytes))
         return {};
 
-    return parse (juce::String::fromUTF8 (text, (int) textBytes));
+    return parse (juce::String::fromUTF8 (text, (int)textBytes));
 }
 
 bool hasTag (const juce::XmlElement& element, juce::StringRef tagName)
@@ -105,4 +105,4 @@ const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringR
 
     return nullptr;
 }
-}
+} // namespace SafeXml

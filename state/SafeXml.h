@@ -12,21 +12,21 @@
 // (a document cut short among them) make the whole document unreadable.
 namespace SafeXml
 {
-    inline constexpr int maxTextBytes = 1024 * 1024;
-    inline constexpr int maxNestingDepth = 32;
-    inline constexpr int maxAttributes = 4096;
+inline constexpr int maxTextBytes = 1024 * 1024;
+inline constexpr int maxNestingDepth = 32;
+inline constexpr int maxAttributes = 4096;
 
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-    // Refuses files larger than the size cap before reading them.
-    std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+// Refuses files larger than the size cap before reading them.
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
-    // The framework's binary XML wrapper (AudioProcessor::copyXmlToBinary): a magic number, a
-    // byte count and the UTF-8 text. The same checks as AudioProcessor::getXmlFromBinary, then
-    // the text goes through parse().
-    std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes);
+// The framework's binary XML wrapper (AudioProcessor::copyXmlToBinary): a magic number, a
+// byte count and the UTF-8 text. The same checks as AudioProcessor::getXmlFromBinary, then
+// the text goes through parse().
+std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBytes);
 
-    // Tag names are compared exactly: the framework's own lookups ignore letter case.
-    bool hasTag (const juce::XmlElement& element, juce::StringRef tagName);
-    const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tagName);
-}
+// Tag names are compared exactly: the framework's own lookups ignore letter case.
+bool hasTag (const juce::XmlElement& element, juce::StringRef tagName);
+const juce::XmlElement* findChild (const juce::XmlElement& parent, juce::StringRef tagName);
+} // namespace SafeXml

@@ -2,32 +2,33 @@
 // the one way a stored block reaches the live parameters. A block is read through
 // ParameterTreeReader: only known parameters count, and one a block lacks keeps its live value.
 
-#include "engine/ParameterIds.h"
-#include "engine/QuarnAudioProcessor.h"
+#include "state/ComparisonSlots.h"
+
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
+#include "state/StateNames.h"
 
 namespace
 {
-    const juce::Identifier liveTreeType { "QuarnParams" };
-    const juce::Identifier paramType { "PARAM" };
-    const juce::Identifier idProperty { "id" };
+const juce::Identifier liveTreeType{StateNames::liveTreeType};
+const juce::Identifier paramType{StateNames::paramTag};
+const juce::Identifier idProperty{StateNames::idAttribute};
 
-    // The block's XML when it holds a tree of the live type.
-    std::unique_ptr<juce::XmlElement> parseStateBlock (const juce::MemoryBlock& block)
-    {
-        if (block.isEmpty())
-            return {};
+// The block's XML when it holds a tree of the live type.
+std::unique_ptr<juce::XmlElement> parseStateBlock (const juce::MemoryBlock& block)
+{
+    if (block.isEmpty())
+        return {};
 
-        auto xml = SafeXml::parseBinary (block.getData(), block.getSize());
-        if (xml == nullptr || ! SafeXml::hasTag (*xml, liveTreeType.toString()))
-            return {};
+    auto xml = SafeXml::parseBinary (block.getData(), block.getSize());
+    if (xml == nullptr || !SafeXml::hasTag (*xml, liveTreeType.toString()))
+        return {};
 
-        return xml;
-    }
+    return xml;
 }
+} // namespace
 
-bool QuarnAudioProcessor::stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
+bool ComparisonSlots::stateTreeToBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
 {
     auto xml = tree.createXml();
     if (xml == nullptr)
@@ -36,32 +37,32 @@ bool QuarnAudioProcessor::stateTreeToBlock (const juce::ValueTree& tree, juce::M
         return false;
     }
 
-    copyXmlToBinary (*xml, block);
-    return ! block.isEmpty();
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return !block.isEmpty();
 }
 
-void QuarnAudioProcessor::snapshotLiveState (juce::MemoryBlock& block)
+void ComparisonSlots::snapshotLiveState (juce::MemoryBlock& block)
 {
-    auto copy = valueTreeState.copyState();
+    auto copy = parameters.copyState();
     removeNonSlotEntries (copy);
 
-    if (! stateTreeToBlock (copy, block))
+    if (!stateTreeToBlock (copy, block))
         block.reset();
 }
 
-bool QuarnAudioProcessor::isCompatibleStateBlock (const juce::MemoryBlock& block)
+bool ComparisonSlots::isCompatibleStateBlock (const juce::MemoryBlock& block)
 {
     return parseStateBlock (block) != nullptr;
 }
 
-void QuarnAudioProcessor::removeNonSlotEntries (juce::ValueTree& tree)
+void ComparisonSlots::removeNonSlotEntries (juce::ValueTree& tree)
 {
-    tree.removeProperty ("isStateA", nullptr);
-    tree.removeProperty ("presetName", nullptr);
+    tree.removeProperty (StateNames::isStateAProperty, nullptr);
+    tree.removeProperty (StateNames::presetNameProperty, nullptr);
     removeParamChildren (tree, ParameterIds::bypassOn);
 }
 
-void QuarnAudioProcessor::removeParamChildren (juce::ValueTree& tree, const juce::String& id)
+void ComparisonSlots::removeParamChildren (juce::ValueTree& tree, const juce::String& id)
 {
     for (auto i = tree.getNumChildren(); --i >= 0;)
     {
@@ -71,7 +72,7 @@ void QuarnAudioProcessor::removeParamChildren (juce::ValueTree& tree, const juce
     }
 }
 
-bool QuarnAudioProcessor::carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id)
+bool ComparisonSlots::carryOverParam (const juce::ValueTree& liveCopy, juce::ValueTree& loaded, const juce::String& id)
 {
     removeParamChildren (loaded, id);
 
@@ -87,7 +88,7 @@ bool QuarnAudioProcessor::carryOverParam (const juce::ValueTree& liveCopy, juce:
     return false;
 }
 
-bool QuarnAudioProcessor::loadBlockIntoSlot (int slot, const juce::MemoryBlock& block)
+bool ComparisonSlots::loadBlockIntoSlot (int slot, const juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (stateOperationLock);
     slot = juce::jlimit (0, 1, slot);
@@ -96,10 +97,10 @@ bool QuarnAudioProcessor::loadBlockIntoSlot (int slot, const juce::MemoryBlock& 
     if (xml == nullptr)
         return false;
 
-    auto tree = ParameterTreeReader::read (*xml, valueTreeState);
+    auto tree = ParameterTreeReader::read (*xml, parameters);
     removeNonSlotEntries (tree);
     juce::MemoryBlock cleaned;
-    if (! stateTreeToBlock (tree, cleaned))
+    if (!stateTreeToBlock (tree, cleaned))
         return false;
 
     {
@@ -110,21 +111,21 @@ bool QuarnAudioProcessor::loadBlockIntoSlot (int slot, const juce::MemoryBlock& 
     return slot == activeSlot.load() ? applyStateBlock (cleaned) : true;
 }
 
-bool QuarnAudioProcessor::applyStateBlock (const juce::MemoryBlock& block)
+bool ComparisonSlots::applyStateBlock (const juce::MemoryBlock& block)
 {
     const auto xml = parseStateBlock (block);
     if (xml == nullptr)
         return false;
 
-    auto loaded = ParameterTreeReader::read (*xml, valueTreeState);
+    auto loaded = ParameterTreeReader::read (*xml, parameters);
     suppressChangeTracking();
 
-    const auto liveCopy = valueTreeState.copyState();
+    const auto liveCopy = parameters.copyState();
     removeNonSlotEntries (loaded);
     carryOverParam (liveCopy, loaded, ParameterIds::bypassOn);
-    ParameterTreeReader::keepValuesOfMissingParameters (loaded, valueTreeState);
+    ParameterTreeReader::keepValuesOfMissingParameters (loaded, parameters);
 
-    valueTreeState.replaceState (loaded);
+    parameters.replaceState (loaded);
     markStateReloaded();
     return true;
 }

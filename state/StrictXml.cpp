@@ -45,14 +45,14 @@ namespace
 
         bool document()
         {
-            if (! skipMisc() || *p != '<')
+            if (!skipMisc() || *p != '<')
                 return false;
 
-            if (! startTag())
+            if (!startTag())
                 return false;
 
-            while (! open.empty())
-                if (! content())
+            while (!open.empty())
+                if (!content())
                     return false;
 
             while (isSpace (*p))
@@ -99,7 +99,7 @@ namespace
 
         int skipName()
         {
-            if (! isNameStart (*p))
+            if (!isNameStart (*p))
                 return 0;
 
             int length = 0;
@@ -122,13 +122,13 @@ namespace
                 if (startsWith ("<!--"))
                 {
                     p += 4;
-                    if (! skipPast ("-->"))
+                    if (!skipPast ("-->"))
                         return false;
                 }
                 else if (startsWith ("<?"))
                 {
                     p += 2;
-                    if (! skipPast ("?>"))
+                    if (!skipPast ("?>"))
                         return false;
                 }
                 else
@@ -175,7 +175,7 @@ namespace
                 code = code * (hex ? 16 : 10) + digit;
             }
 
-            if (digits == 0 || *p != ';' || ! isAllowedCharacter (code))
+            if (digits == 0 || *p != ';' || !isAllowedCharacter (code))
                 return false;
 
             ++p;
@@ -205,7 +205,7 @@ namespace
 
                 if (c == '&')
                 {
-                    if (! reference())
+                    if (!reference())
                         return false;
                 }
                 else
@@ -244,7 +244,7 @@ namespace
                     return true;
                 }
 
-                if (! spaced || skipName() == 0 || --attributesLeft < 0)
+                if (!spaced || skipName() == 0 || --attributesLeft < 0)
                     return false;
 
                 skipSpaces();
@@ -254,7 +254,7 @@ namespace
                 ++p;
                 skipSpaces();
 
-                if (! quotedValue())
+                if (!quotedValue())
                     return false;
             }
         }
@@ -326,8 +326,8 @@ bool isAcceptable (const juce::String& text, int maxNestingDepth, int maxAttribu
 {
     const auto numBytes = text.getNumBytesAsUTF8();
 
-    if (numBytes > (size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) numBytes))
+    if (numBytes > (size_t)std::numeric_limits<int>::max() ||
+        !juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int)numBytes))
         return false;
 
     return Scanner (text.getCharPointer(), maxNestingDepth, maxAttributes).document();

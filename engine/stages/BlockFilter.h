@@ -8,23 +8,23 @@
 // keeps coefficients and state in registers instead of a call per sample.
 namespace BlockFilter
 {
-    constexpr int scratchLength = 256;
-    using Scratch = std::array<float, (size_t) scratchLength>;
+constexpr int scratchLength = 256;
+using Scratch = std::array<float, (size_t)scratchLength>;
 
-    // Filters count (at most scratchLength) samples of src into dst.
-    inline void run (juce::dsp::IIR::Filter<float>& filter, const float* src, float* dst, int count) noexcept
-    {
-        if (src != dst)
-            std::copy (src, src + count, dst);
+// Filters count (at most scratchLength) samples of src into dst.
+inline void run (juce::dsp::IIR::Filter<float>& filter, const float* src, float* dst, int count) noexcept
+{
+    if (src != dst)
+        std::copy (src, src + count, dst);
 
-        juce::dsp::AudioBlock<float> block (&dst, 1, (size_t) count);
-        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-    }
-
-    // A stage's filters may run a whole chunk at once only when its amount stays above the guard
-    // for every sample (a linear ramp's two ends bound it).
-    inline bool runsThroughout (const float* ramp, int count, float threshold) noexcept
-    {
-        return ramp[0] > threshold && ramp[count - 1] > threshold;
-    }
+    juce::dsp::AudioBlock<float> block (&dst, 1, (size_t)count);
+    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
+
+// A stage's filters may run a whole chunk at once only when its amount stays above the guard
+// for every sample (a linear ramp's two ends bound it).
+inline bool runsThroughout (const float* ramp, int count, float threshold) noexcept
+{
+    return ramp[0] > threshold && ramp[count - 1] > threshold;
+}
+} // namespace BlockFilter

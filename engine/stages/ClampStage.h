@@ -2,8 +2,11 @@
 
 #include "engine/TransferCurves.h"
 #include "engine/stages/MeterGain.h"
+#include "engine/NoInline.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 #include "engine/stages/StereoLink.h"
+#include "engine/stages/StereoPeakEnvelope.h"
 
 #include <juce_core/juce_core.h>
 
@@ -24,14 +27,11 @@ struct ClampStage
         int clipShape = 0; // clamped to 0..2 here
     };
 
-    void reset() noexcept { clampEnvLinked = clampEnvL = clampEnvR = 1.0f; }
+    void prepare (const StageSpec&) noexcept { reset(); }
+    void reset() noexcept { clampEnv.reset(); }
 
-    // Instant attack down to the gain that puts the peak on the threshold, release toward it.
-    static void followPeak (float& envelope, float peak, float threshold, float release) noexcept
-    {
-        const auto target = peak > threshold ? threshold / std::max (peak, 1.0e-20f) : 1.0f;
-        envelope = envelope > target ? target : (1.0f - release) * target + release * envelope;
-    }
+    // A link change carries the running envelope over to the other side.
+    void relink (bool dualMono) noexcept { clampEnv.relink (dualMono); }
 
     static float clip (float q, float ceiling, int shape, float grit) noexcept
     {
@@ -43,7 +43,7 @@ struct ClampStage
     }
 
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
-    void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
+    QUARN_NOINLINE void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
         const auto shape = juce::jlimit (0, 2, in.clipShape);
 
@@ -53,9 +53,9 @@ struct ClampStage
             for (int i = 0; i < chunk.count; ++i)
             {
                 const auto input = x[i];
-                followPeak (clampEnvLinked, std::abs (input), in.threshold[i], releaseAt (in, i));
-                x[i] = clip (input * clampEnvLinked, in.clipCeiling[i], shape, in.grit[i]);
-                meterGain[0] = std::min (meterGain[0], clampEnvLinked);
+                StereoPeakEnvelope::followPeak (clampEnv.linked, std::abs (input), in.threshold[i], releaseAt (in, i));
+                x[i] = clip (input * clampEnv.linked, in.clipCeiling[i], shape, in.grit[i]);
+                meterGain[0] = std::min (meterGain[0], clampEnv.linked);
                 lowerMeterGain (meterGain[0], input, x[i]);
             }
             return;
@@ -72,14 +72,8 @@ struct ClampStage
             const auto release = releaseAt (in, i);
             float outL, outR, envL, envR;
 
-            if (link.usesLinked())
-                followPeak (clampEnvLinked, std::max (std::abs (xL), std::abs (xR)), threshold, release);
-
-            if (link.usesDual())
-            {
-                followPeak (clampEnvL, std::abs (xL), threshold, release);
-                followPeak (clampEnvR, std::abs (xR), threshold, release);
-            }
+            clampEnv.follow (std::abs (xL), std::abs (xR), threshold, release, link);
+            const auto clampEnvLinked = clampEnv.linked, clampEnvL = clampEnv.left, clampEnvR = clampEnv.right;
 
             if (link.linkCase == StereoLink::Case::linkedOnly)
             {
@@ -114,10 +108,9 @@ struct ClampStage
         }
     }
 
-    float clampEnvLinked = 1.0f;
-    float clampEnvL = 1.0f, clampEnvR = 1.0f;
-
 private:
+    StereoPeakEnvelope clampEnv;
+
     static float releaseAt (const Inputs& in, int i) noexcept
     {
         return in.releaseRamp != nullptr ? in.releaseRamp[i] : in.releaseValue;

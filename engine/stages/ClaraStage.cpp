@@ -2,29 +2,20 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void ClaraStage::prepare (double sampleRate, int)
+void ClaraStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 
-    const auto designA = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (3000.0, sampleRate),
-                                                     0.707f, (float) std::pow (10.0, 0.15));
-    const auto designB = Coefficients::makePeakFilter (sampleRate, (float) limitDesignFrequency (2400.0, sampleRate),
-                                                     0.9f, (float) std::pow (10.0, 0.25));
+    const auto designA = Coefficients::makePeakFilter (sampleRate, (float)limitDesignFrequency (3000.0, sampleRate),
+                                                       0.707f, (float)std::pow (10.0, 0.15));
+    const auto designB = Coefficients::makePeakFilter (sampleRate, (float)limitDesignFrequency (2400.0, sampleRate),
+                                                       0.9f, (float)std::pow (10.0, 0.25));
 
-    for (int c = 0; c < 2; ++c)
-    {
-        claraBellA[c].coefficients = designA;
-        claraBellB[c].coefficients = designB;
-        claraBellA[c].reset();
-        claraBellB[c].reset();
-    }
+    bells.setDesigns (*designA, *designB);
 }
 
 void ClaraStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        claraBellA[c].reset();
-        claraBellB[c].reset();
-    }
+    bells.reset();
 }

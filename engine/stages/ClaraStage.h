@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,42 +11,54 @@
 struct ClaraStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // clara is the stage's switch ramp; both bells advance whenever the stage runs.
     void process (const StageChunk& chunk, const float* clara) noexcept
     {
-        if (! rampExceeds (clara, chunk.count, 1.0e-4f))
+        if (!rampExceeds (clara, chunk.count, 1.0e-4f))
             return;
 
-        if (! BlockFilter::runsThroughout (clara, chunk.count, 1.0e-4f))
+        if (!BlockFilter::runsThroughout (clara, chunk.count, 1.0e-4f))
         {
             processPerSample (chunk, clara);
             return;
         }
 
-        for (int c = 0; c < chunk.numChannels; ++c)
-        {
-            for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
-            {
-                const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
-                auto* x = chunk.channels[c] + start;
-                BlockFilter::run (claraBellA[c], x, bellA.data(), n);
-                BlockFilter::run (claraBellB[c], x, bellB.data(), n);
+        const auto stereo = chunk.numChannels > 1;
+        const auto right = bells.rightLanes();
+        auto* left = chunk.channels[0];
+        auto* other = chunk.channels[stereo ? 1 : 0];
 
-                for (int i = 0; i < n; ++i)
-                    x[i] = blend (x[i], bellA[(size_t) i], bellB[(size_t) i], clara[start + i], chunk, start + i);
+        // Lanes: bell A left and right, bell B left and right.
+        for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
+        {
+            const auto end = std::min (chunk.count, start + BlockFilter::scratchLength);
+            BiquadLanes::Block block (bells);
+
+            for (int i = start; i < end; ++i)
+            {
+                const auto out =
+                    BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], left[i], other[i])));
+                left[i] = blend (left[i], out.value[0], out.value[2], clara[i], chunk, i);
+
+                if (stereo)
+                    other[i] = blend (other[i], out.value[1], out.value[3], clara[i], chunk, i);
             }
         }
+
+        if (!stereo)
+            bells.restore (right);
     }
 
-    juce::dsp::IIR::Filter<float> claraBellA[2], claraBellB[2];
+    // Lanes 0 and 1: the Modern bell of each channel; 2 and 3: the Vintage bell.
+    BiquadLanes bells;
 
 private:
     static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
     {
-        if (! chunk.isPureModern (i))
+        if (!chunk.isPureModern (i))
             a += chunk.mode[i] * (b - a);
 
         return in + amount * (a - in);
@@ -59,10 +73,8 @@ private:
 
             for (int i = 0; i < chunk.count; ++i)
                 if (clara[i] > 1.0e-4f)
-                    x[i] = blend (x[i], claraBellA[c].processSample (x[i]), claraBellB[c].processSample (x[i]), clara[i],
+                    x[i] = blend (x[i], bells.processSample (c, x[i]), bells.processSample (2 + c, x[i]), clara[i],
                                   chunk, i);
         }
     }
-
-    BlockFilter::Scratch bellA {}, bellB {};
 };

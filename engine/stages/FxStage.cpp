@@ -2,34 +2,23 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void FxStage::prepare (double sampleRate, int)
+void FxStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    const auto at = [sampleRate] (double frequency) { return (float) limitDesignFrequency (frequency, sampleRate); };
+    const auto at = [sampleRate] (double frequency) { return (float)limitDesignFrequency (frequency, sampleRate); };
 
     const auto highPassA = Coefficients::makeHighPass (sampleRate, at (350.0), 0.707f);
     const auto lowPassA = Coefficients::makeLowPass (sampleRate, at (3000.0), 0.707f);
     const auto highPassB = Coefficients::makeHighPass (sampleRate, at (500.0), 0.707f);
     const auto lowPassB = Coefficients::makeLowPass (sampleRate, at (2200.0), 0.707f);
 
-    for (int c = 0; c < 2; ++c)
-    {
-        fxHighPassA[c].coefficients = highPassA;
-        fxLowPassA[c].coefficients = lowPassA;
-        fxHighPassB[c].coefficients = highPassB;
-        fxLowPassB[c].coefficients = lowPassB;
-    }
-
-    reset();
+    highPasses.setDesigns (*highPassA, *highPassB);
+    lowPasses.setDesigns (*lowPassA, *lowPassB);
 }
 
 void FxStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        fxHighPassA[c].reset();
-        fxLowPassA[c].reset();
-        fxHighPassB[c].reset();
-        fxLowPassB[c].reset();
-    }
+    highPasses.reset();
+    lowPasses.reset();
 }

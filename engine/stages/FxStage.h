@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/TransferCurves.h"
+#include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -11,44 +13,58 @@
 struct FxStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // fx is the stage's switch ramp; both bands advance whenever the stage runs.
     void process (const StageChunk& chunk, const float* fx) noexcept
     {
-        if (! rampExceeds (fx, chunk.count, 1.0e-4f))
+        if (!rampExceeds (fx, chunk.count, 1.0e-4f))
             return;
 
-        if (! BlockFilter::runsThroughout (fx, chunk.count, 1.0e-4f))
+        if (!BlockFilter::runsThroughout (fx, chunk.count, 1.0e-4f))
         {
             processPerSample (chunk, fx);
             return;
         }
 
-        for (int c = 0; c < chunk.numChannels; ++c)
-        {
-            for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
-            {
-                const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
-                auto* x = chunk.channels[c] + start;
-                BlockFilter::run (fxHighPassA[c], x, bandA.data(), n);
-                BlockFilter::run (fxLowPassA[c], bandA.data(), bandA.data(), n);
-                BlockFilter::run (fxHighPassB[c], x, bandB.data(), n);
-                BlockFilter::run (fxLowPassB[c], bandB.data(), bandB.data(), n);
+        const auto stereo = chunk.numChannels > 1;
+        const auto rightHigh = highPasses.rightLanes();
+        const auto rightLow = lowPasses.rightLanes();
+        auto* left = chunk.channels[0];
+        auto* other = chunk.channels[stereo ? 1 : 0];
 
-                for (int i = 0; i < n; ++i)
-                    x[i] = blend (x[i], bandA[(size_t) i], bandB[(size_t) i], fx[start + i], chunk, start + i);
+        // Lanes: band A left and right, band B left and right.
+        for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
+        {
+            const auto end = std::min (chunk.count, start + BlockFilter::scratchLength);
+            BiquadLanes::Block high (highPasses), low (lowPasses);
+
+            for (int i = start; i < end; ++i)
+            {
+                const auto in = BiquadLanes::gather (left[i], other[i], left[i], other[i]);
+                const auto band = BiquadLanes::scatter (low.step (high.step (in)));
+                left[i] = blend (left[i], band.value[0], band.value[2], fx[i], chunk, i);
+
+                if (stereo)
+                    other[i] = blend (other[i], band.value[1], band.value[3], fx[i], chunk, i);
             }
+        }
+
+        if (!stereo)
+        {
+            highPasses.restore (rightHigh);
+            lowPasses.restore (rightLow);
         }
     }
 
-    juce::dsp::IIR::Filter<float> fxHighPassA[2], fxLowPassA[2], fxHighPassB[2], fxLowPassB[2];
+    // Lanes 0 and 1: the Modern band of each channel; 2 and 3: the Vintage band.
+    BiquadLanes highPasses, lowPasses;
 
 private:
     static float blend (float in, float a, float b, float amount, const StageChunk& chunk, int i) noexcept
     {
-        if (! chunk.isPureModern (i))
+        if (!chunk.isPureModern (i))
             a += chunk.mode[i] * (b + (TransferCurves::rationalTanh (1.8f * b) / 1.8f - b) * 0.35f - a);
 
         return in + amount * (a - in);
@@ -66,12 +82,10 @@ private:
                 if (fx[i] <= 1.0e-4f)
                     continue;
 
-                const auto a = fxLowPassA[c].processSample (fxHighPassA[c].processSample (x[i]));
-                const auto b = fxLowPassB[c].processSample (fxHighPassB[c].processSample (x[i]));
+                const auto a = lowPasses.processSample (c, highPasses.processSample (c, x[i]));
+                const auto b = lowPasses.processSample (2 + c, highPasses.processSample (2 + c, x[i]));
                 x[i] = blend (x[i], a, b, fx[i], chunk, i);
             }
         }
     }
-
-    BlockFilter::Scratch bandA {}, bandB {};
 };

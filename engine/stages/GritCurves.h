@@ -12,7 +12,7 @@ struct GritCurves
 {
     void refresh (float m, float ceiling) noexcept
     {
-        if (! (m < mode || m > mode || ceiling < clipCeiling || ceiling > clipCeiling) && valid)
+        if (!(m < mode || m > mode || ceiling < clipCeiling || ceiling > clipCeiling) && valid)
             return;
 
         valid = true;
@@ -31,7 +31,7 @@ struct GritCurves
         asymScale = 1.0f / std::max (drive, 0.25f);
         asymMix = 0.55f + 0.17f * m;
 
-        topLo = ceiling * 0.56234133f; // 10^-0.25
+        topLo = ceiling * 0.56234133f;            // 10^-0.25
         const auto topHi = ceiling * 1.12201845f; // 10^0.05
         topScale = 1.0f / std::max (topHi - topLo, 1.0e-9f);
         topDrive = 1.65f + 0.5f * m;
@@ -41,7 +41,7 @@ struct GritCurves
 
     float preShape (float x) const noexcept
     {
-        if (! preShapeOn)
+        if (!preShapeOn)
             return x;
 
         const auto r = std::abs (x * preShapeScale);

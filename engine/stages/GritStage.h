@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/NoInline.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/GritCurves.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 // Grit: asymmetric saturation into a gentle stereo-linked soft-knee compressor just under the
 // clip ceiling, then a second saturation of the peaks near the ceiling.
@@ -20,8 +23,15 @@ struct GritStage
 
     static Timing timingFor (float modeAverage, float sampleRate) noexcept
     {
-        return { std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * 0.001f * sampleRate)),
-                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * 0.001f * sampleRate)) };
+        const auto msToSamples = 0.001f * sampleRate;
+        return {std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * msToSamples)),
+                std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples))};
+    }
+
+    void prepare (const StageSpec& spec) noexcept
+    {
+        sampleRate = std::max ((float)spec.sampleRate, 1.0f);
+        reset();
     }
 
     void reset() noexcept
@@ -48,25 +58,72 @@ struct GritStage
         const auto levelCoef = level > gritLevelEnv ? attack : release;
         gritLevelEnv = (1.0f - levelCoef) * level + levelCoef * gritLevelEnv;
 
-        const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
-        const auto kneeWidth = 4.0f + 2.0f * m;
-        const auto reductionDb = juce::jlimit (
-            -kneeWidth, 0.0f, TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
-        // 10^0 is exactly 1: below the knee the power is not needed.
-        const auto target = reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
+        bounds.refresh (m, ceilingDb);
+        const auto target = gritLevelEnv < bounds.quiet  ? 1.0f
+                            : gritLevelEnv > bounds.full ? bounds.fullGain
+                                                         : kneeTarget (gritLevelEnv, ceilingDb, m);
 
         const auto gainCoef = gritGain > target ? attack : release;
         gritGain = (1.0f - gainCoef) * target + gainCoef * gritGain;
         return juce::jlimit (1.0e-6f, 1.0f, gritGain);
     }
 
+    // The compressor's gain target for an envelope level, worked out in dB.
+    static float kneeTarget (float envelope, float ceilingDb, float m) noexcept
+    {
+        const auto levelDb = std::max (20.0f * std::log10 (std::max (envelope, 1.0e-12f)), -100.0f);
+        const auto kneeWidth = 4.0f + 2.0f * m;
+        const auto reductionDb = juce::jlimit (
+            -kneeWidth, 0.0f,
+            TransferCurves::kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, kneeWidth));
+        // 10^0 is exactly 1: below the knee the power is not needed.
+        return reductionDb < 0.0f ? TransferCurves::dbToGain (reductionDb) : 1.0f;
+    }
+
+    // The envelope levels below which the target is 1 (under the knee) and above which it is the
+    // deepest reduction, as gains: most samples then need neither the logarithm nor the power.
+    // A margin of 1e-4 keeps each shortcut where the dB arithmetic gives the same answer; only
+    // the mode blend and the ceiling move them.
+    struct KneeBounds
+    {
+        void refresh (float m, float ceilingDb) noexcept
+        {
+            if (valid && !(m < mode || m > mode || ceilingDb < ceiling || ceilingDb > ceiling))
+                return;
+
+            valid = true;
+            mode = m;
+            ceiling = ceilingDb;
+
+            const auto kneeWidth = 4.0f + 2.0f * m;
+            const auto ratio = 2.0f + 0.35f * m;
+            const auto thresholdDb = ceilingDb - (2.0f + m);
+            const auto kneeStartDb = thresholdDb - 0.5f * kneeWidth;
+            const auto deepestDb = thresholdDb + kneeWidth / (1.0f - 1.0f / ratio);
+
+            // Near the -100 dB floor of the level the dB form is clamped: no shortcut there.
+            quiet = kneeStartDb > -90.0f ? std::pow (10.0f, kneeStartDb / 20.0f) * (1.0f - 1.0e-4f) : 0.0f;
+            full = deepestDb > -90.0f ? std::pow (10.0f, deepestDb / 20.0f) * (1.0f + 1.0e-4f)
+                                      : std::numeric_limits<float>::max();
+            fullGain = TransferCurves::dbToGain (-kneeWidth);
+        }
+
+        bool valid = false;
+        float mode = 0.0f, ceiling = 0.0f;
+        float quiet = 0.0f, full = 0.0f, fullGain = 1.0f;
+    };
+
     // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
     // meterGain[0] and [1] to the smallest gain the stage applied.
-    void process (const StageChunk& chunk, const float* grit, const float* clipCeiling, Timing timing,
-                  float* meterGain) noexcept
+    QUARN_NOINLINE void process (const StageChunk& chunk, const float* grit, const float* clipCeiling,
+                                 float* meterGain) noexcept
     {
-        if (! rampExceeds (grit, chunk.count, 1.0e-4f))
+        if (!rampExceeds (grit, chunk.count, 1.0e-4f))
             return;
+
+        const auto last = chunk.count - 1;
+        const auto modeAverage = chunk.count == 1 ? chunk.mode[0] : 0.5f * (chunk.mode[0] + chunk.mode[last]);
+        const auto timing = timingFor (modeAverage, sampleRate);
 
         const auto stereo = chunk.numChannels > 1;
         auto* left = chunk.channels[0];
@@ -90,9 +147,9 @@ struct GritStage
             const auto aL = curves.asymSaturation (curves.preShape (inL));
             const auto aR = stereo ? curves.asymSaturation (curves.preShape (inR)) : 0.0f;
 
-            const auto level = stereo ? 0.15f * std::abs ((aL + aR) / 2.0f)
-                                            + 0.85f * std::max (std::abs (aL), std::abs (aR))
-                                      : std::abs (aL);
+            const auto level =
+                stereo ? 0.15f * std::abs ((aL + aR) / 2.0f) + 0.85f * std::max (std::abs (aL), std::abs (aR))
+                       : std::abs (aL);
 
             if (ceiling < lastCeiling || ceiling > lastCeiling)
             {
@@ -119,4 +176,6 @@ struct GritStage
 
 private:
     GritCurves curves;
+    KneeBounds bounds;
+    float sampleRate = 44100.0f;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 // Lowers a stage's block meter value to the gain it applied to one sample, the output-to-input
-// magnitude ratio clamped to [1e-6, 1] (1 for a silent input): min(value, gainRatio (in, out)),
+// magnitude ratio clamped to [1e-6, 1] (1 for a silent input): min(value, that ratio),
 // dividing only for the samples that actually lower it.
 inline void lowerMeterGain (float& value, float in, float out) noexcept
 {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/TransferCurves.h"
-#include "engine/stages/ClampStage.h"
 #include "engine/stages/MeterGain.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 #include "engine/stages/StereoLink.h"
+#include "engine/stages/StereoPeakEnvelope.h"
 
 // The final safety limiter: 0.01 dB under full scale with a hard stop 0.003 dB under it, so the
 // output never exceeds full scale while it is on (Safe: 150 ms release, Aggro: 10 ms). It
@@ -20,7 +21,11 @@ struct SafetyLimiter
         StereoLink link;
     };
 
-    void reset() noexcept { safeEnvL = safeEnvR = safeEnvLinked = 1.0f; }
+    void prepare (const StageSpec&) noexcept { reset(); }
+    void reset() noexcept { safeEnv.reset(); }
+
+    // A link change carries the running envelope over to the other side.
+    void relink (bool dualMono) noexcept { safeEnv.relink (dualMono); }
 
     // Whether the limiter runs in a chunk: the wet amount moves or stands above 1e-4.
     static bool isActive (const float* safeOn, int count) noexcept
@@ -36,7 +41,7 @@ struct SafetyLimiter
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
     void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
-        if (! isActive (in.safeOn, chunk.count))
+        if (!isActive (in.safeOn, chunk.count))
             return;
 
         if (chunk.numChannels < 2)
@@ -49,8 +54,9 @@ struct SafetyLimiter
                     continue;
 
                 const auto input = x[i];
-                ClampStage::followPeak (safeEnvL, std::abs (input), TransferCurves::safeLimitThreshold, releaseAt (in, i));
-                x[i] = input + s * (limit (input, safeEnvL) - input);
+                StereoPeakEnvelope::followPeak (safeEnv.left, std::abs (input), TransferCurves::safeLimitThreshold,
+                                                releaseAt (in, i));
+                x[i] = input + s * (limit (input, safeEnv.left) - input);
                 lowerMeterGain (meterGain[0], input, x[i]);
             }
             return;
@@ -70,15 +76,8 @@ struct SafetyLimiter
             const auto release = releaseAt (in, i);
             float limitedL, limitedR;
 
-            if (link.usesLinked())
-                ClampStage::followPeak (safeEnvLinked, std::max (std::abs (xL), std::abs (xR)), TransferCurves::safeLimitThreshold,
-                                        release);
-
-            if (link.usesDual())
-            {
-                ClampStage::followPeak (safeEnvL, std::abs (xL), TransferCurves::safeLimitThreshold, release);
-                ClampStage::followPeak (safeEnvR, std::abs (xR), TransferCurves::safeLimitThreshold, release);
-            }
+            safeEnv.follow (std::abs (xL), std::abs (xR), TransferCurves::safeLimitThreshold, release, link);
+            const auto safeEnvLinked = safeEnv.linked, safeEnvL = safeEnv.left, safeEnvR = safeEnv.right;
 
             if (link.linkCase == StereoLink::Case::linkedOnly)
             {
@@ -106,10 +105,9 @@ struct SafetyLimiter
         }
     }
 
-    float safeEnvL = 1.0f, safeEnvR = 1.0f;
-    float safeEnvLinked = 1.0f;
-
 private:
+    StereoPeakEnvelope safeEnv;
+
     static float releaseAt (const Inputs& in, int i) noexcept
     {
         return in.releaseRamp != nullptr ? in.releaseRamp[i] : in.releaseValue;

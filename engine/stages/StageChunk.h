@@ -11,7 +11,7 @@ struct StageChunk
     bool modeMoving = false;
 
     // The Vintage branches are skipped only while the mode stands still at Modern.
-    bool isPureModern (int i) const noexcept { return ! modeMoving && mode[i] <= 1.0e-5f; }
+    bool isPureModern (int i) const noexcept { return !modeMoving && mode[i] <= 1.0e-5f; }
 };
 
 // A switch ramp only glides toward one target inside a chunk, so its two ends bound it.

@@ -2,8 +2,11 @@
 
 #include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
+#include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
+#include "engine/stages/SineLfo.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -13,7 +16,7 @@
 struct TrafoStage
 {
     // Designs both channels' shelves, whatever the bus.
-    void prepare (double sampleRate, int numChannels, int maxBlockSize);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // The LFO rate targets follow the slow random wander (1 + wander times the base rates).
@@ -45,33 +48,41 @@ struct TrafoStage
     // Runs one chunk of an active stage; trafo is the switch ramp.
     void process (const StageChunk& chunk, const float* trafo) noexcept
     {
+        const auto stereo = chunk.numChannels > 1;
+        const auto right = shelves.rightLanes();
+        auto* left = chunk.channels[0];
+        auto* other = chunk.channels[stereo ? 1 : 0];
+
         for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
         {
             const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
-
-            // The shelf advances on every sample of an active chunk, also during the tail.
-            for (int c = 0; c < chunk.numChannels; ++c)
-                BlockFilter::run (trafoShelf[c], chunk.channels[c] + start, shelved[(size_t) c].data(), n);
+            trafoLfoA.fill (lfoA.data(), n);
+            trafoLfoB.fill (lfoB.data(), n);
+            BiquadLanes::Block block (shelves);
 
             for (int j = 0; j < n; ++j)
             {
                 const auto i = start + j;
-                const auto a = trafoLfoA.processSample (0.0f);
-                const auto b = trafoLfoB.processSample (0.0f);
+
+                // The shelf advances on every sample of an active chunk, also during the tail.
+                const auto shelved =
+                    BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
                 const auto t = trafo[i];
 
                 if (t <= 1.0e-4f)
                     continue;
 
+                const auto a = lfoA[(size_t)j];
+                const auto b = lfoB[(size_t)j];
                 const auto m = chunk.mode[i];
-                const auto vintage = ! chunk.isPureModern (i);
+                const auto vintage = !chunk.isPureModern (i);
                 const auto modernDrive = 1.3f + 0.1f * b;
                 const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
 
                 for (int c = 0; c < chunk.numChannels; ++c)
                 {
                     const auto in = chunk.channels[c][i];
-                    const auto s = shelved[(size_t) c][(size_t) j];
+                    const auto s = shelved.value[c];
                     const auto f = s * (1.0f + 0.02f * a);
                     auto y = f + (fastTanh (modernDrive * f) - f) * 0.4f;
 
@@ -85,13 +96,17 @@ struct TrafoStage
                 }
             }
         }
+
+        if (!stereo)
+            shelves.restore (right);
     }
 
-    juce::dsp::IIR::Filter<float> trafoShelf[2];
-    juce::dsp::Oscillator<float> trafoLfoA, trafoLfoB;
+    // Lanes 0 and 1: the shelf of each channel (2 and 3 idle).
+    BiquadLanes shelves;
+    SineLfo trafoLfoA, trafoLfoB;
     int trafoTailSamples = 0;
     float sampleRate = 44100.0f;
 
 private:
-    std::array<BlockFilter::Scratch, 2> shelved {};
+    BlockFilter::Scratch lfoA{}, lfoB{};
 };

@@ -3,6 +3,7 @@
 #include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,7 +19,10 @@ struct TubeStage
         float lo = 0.0f, hi = 0.0f, scale = 0.0f, drive = 1.0f;
     };
 
-    void prepare (double) noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
+    void prepare (const StageSpec&) noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
+
+    // Nothing runs on from one sample to the next.
+    void reset() noexcept {}
 
     void beginChunk() noexcept
     {
@@ -35,18 +39,16 @@ struct TubeStage
 
         const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
         const auto modern =
-            a > 1.0e-4f
-                ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
-                : x;
+            a > 1.0e-4f ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x) : x;
 
         if (pureModern)
             return modern;
 
         const auto b = u * TransferCurves::tubeWindow (e, vintageWindow.lo, vintageWindow.hi, vintageWindow.scale);
-        const auto vintage =
-            b > 1.0e-4f
-                ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) / vintageWindow.drive * tubeMakeupGain - x)
-                : x;
+        const auto vintage = b > 1.0e-4f ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) /
+                                                        vintageWindow.drive * tubeMakeupGain -
+                                                    x)
+                                         : x;
 
         return modern + m * (vintage - modern);
     }
@@ -54,7 +56,7 @@ struct TubeStage
     // tube is the stage's switch ramp; the windows are derived afresh for every chunk it runs.
     void process (const StageChunk& chunk, const float* tube) noexcept
     {
-        if (! rampExceeds (tube, chunk.count, 1.0e-4f))
+        if (!rampExceeds (tube, chunk.count, 1.0e-4f))
             return;
 
         beginChunk();

@@ -2,14 +2,15 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void WarmStage::prepare (double sampleRate, int)
+void WarmStage::prepare (const StageSpec& spec)
 {
+    const auto sampleRate = spec.sampleRate;
     const auto shelf = juce::IIRCoefficients::makeLowShelf (sampleRate, limitDesignFrequency (130.0, sampleRate), 1.0,
                                                             std::pow (10.0, 0.3));
-    const auto bell = juce::IIRCoefficients::makePeakFilter (sampleRate, limitDesignFrequency (1000.0, sampleRate),
-                                                             0.3, std::pow (10.0, 0.075));
-    const auto lowPass = juce::IIRCoefficients::makeLowPass (sampleRate, limitDesignFrequency (8000.0, sampleRate),
-                                                             0.707);
+    const auto bell = juce::IIRCoefficients::makePeakFilter (sampleRate, limitDesignFrequency (1000.0, sampleRate), 0.3,
+                                                             std::pow (10.0, 0.075));
+    const auto lowPass =
+        juce::IIRCoefficients::makeLowPass (sampleRate, limitDesignFrequency (8000.0, sampleRate), 0.707);
 
     for (int c = 0; c < 2; ++c)
     {
@@ -21,8 +22,8 @@ void WarmStage::prepare (double sampleRate, int)
         warmLowPass[c].reset();
     }
 
-    const auto highPass = juce::IIRCoefficients::makeHighPass (sampleRate, limitDesignFrequency (45.0, sampleRate),
-                                                               2.0);
+    const auto highPass =
+        juce::IIRCoefficients::makeHighPass (sampleRate, limitDesignFrequency (45.0, sampleRate), 2.0);
 
     for (int c = 0; c < 2; ++c)
     {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/stages/RawBiquad.h"
 #include "engine/stages/StageChunk.h"
+#include "engine/stages/StageSpec.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,19 +11,20 @@
 struct WarmStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (double sampleRate, int numChannels);
+    void prepare (const StageSpec& spec);
     void reset();
 
     // warm is the stage's switch ramp; a sample whose amount is at or below 1e-4 passes unchanged
     // and does not advance the filters.
     void process (const StageChunk& chunk, const float* warm) noexcept
     {
-        if (! rampExceeds (warm, chunk.count, 1.0e-4f))
+        if (!rampExceeds (warm, chunk.count, 1.0e-4f))
             return;
 
         for (int c = 0; c < chunk.numChannels; ++c)
         {
             auto* x = chunk.channels[c];
+            auto shelf = warmShelf[c], bell = warmBell[c], lowPass = warmLowPass[c], highPass = warmHighPass[c];
 
             for (int i = 0; i < chunk.count; ++i)
             {
@@ -30,13 +33,18 @@ struct WarmStage
                     continue;
 
                 const auto in = x[i];
-                const auto vintage = warmLowPass[c].processSingleSampleRaw (
-                    warmBell[c].processSingleSampleRaw (warmShelf[c].processSingleSampleRaw (in)));
-                const auto modern = warmHighPass[c].processSingleSampleRaw (in);
+                const auto vintage =
+                    lowPass.processSingleSampleRaw (bell.processSingleSampleRaw (shelf.processSingleSampleRaw (in)));
+                const auto modern = highPass.processSingleSampleRaw (in);
                 x[i] = in + w * (modern + chunk.mode[i] * (vintage - modern) - in);
             }
+
+            warmShelf[c] = shelf;
+            warmBell[c] = bell;
+            warmLowPass[c] = lowPass;
+            warmHighPass[c] = highPass;
         }
     }
 
-    juce::IIRFilter warmShelf[2], warmBell[2], warmLowPass[2], warmHighPass[2];
+    RawBiquad warmShelf[2], warmBell[2], warmLowPass[2], warmHighPass[2];
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ParameterIds.h"
-#include "tests/PresetTestSupport.h"
+#include "parameters/ParameterIds.h"
+#include "tests/support/PresetTestSupport.h"
 #include "ui/controls/InteractiveSlider.h"
 #include "ui/look/UiFonts.h"
 

@@ -22,7 +22,7 @@ packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils patch ca-certi
           libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
           libfreetype-dev libfontconfig-dev libasound2-dev zlib1g-dev libpng-dev
           libjpeg-dev libflac-dev libvorbis-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14)
 
 say() { echo "setup: $*"; }
 

@@ -13,8 +13,8 @@ namespace
         auto size = component.getSize();
         const auto* bytes = static_cast<const char*> (component.getData());
 
-        if (size < tagSize + 2 * sizeof (juce::int64)
-            || std::memcmp (bytes + size - tagSize, privateDataTag, tagSize) != 0)
+        if (size < tagSize + 2 * sizeof (juce::int64) ||
+            std::memcmp (bytes + size - tagSize, privateDataTag, tagSize) != 0)
             return component;
 
         juce::uint64 privateSize = 0;
@@ -31,13 +31,13 @@ namespace
     void readParams (const juce::XmlElement& tree, std::map<juce::String, float>& values)
     {
         for (auto* param : tree.getChildWithTagNameIterator ("PARAM"))
-            values[param->getStringAttribute ("id")] = (float) param->getDoubleAttribute ("value");
+            values[param->getStringAttribute ("id")] = (float)param->getDoubleAttribute ("value");
     }
-}
+} // namespace
 
 juce::MemoryBlock pluginChunkInHostState (const juce::MemoryBlock& hostState)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
     if (xml == nullptr)
         return {};
 
@@ -63,7 +63,7 @@ juce::MemoryBlock hostStateForPluginChunk (const juce::MemoryBlock& pluginChunk)
 std::map<juce::String, float> parameterValuesInChunk (const juce::MemoryBlock& pluginChunk)
 {
     std::map<juce::String, float> values;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (pluginChunk.getData(), (int) pluginChunk.getSize());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (pluginChunk.getData(), (int)pluginChunk.getSize());
     if (xml == nullptr)
         return values;
 
@@ -78,7 +78,7 @@ std::map<juce::String, float> parameterValuesInChunk (const juce::MemoryBlock& p
         const auto* slot = xml->getChildByName (xml->getBoolAttribute ("isStateA", true) ? "STATE_A" : "STATE_B");
         juce::MemoryBlock block;
         if (slot != nullptr && block.fromBase64Encoding (slot->getAllSubText()))
-            if (const auto tree = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+            if (const auto tree = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize()))
                 readParams (*tree, values);
 
         values["bypassOn"] = xml->getIntAttribute ("globalBypassOn") != 0 ? 1.0f : 0.0f;
@@ -86,4 +86,4 @@ std::map<juce::String, float> parameterValuesInChunk (const juce::MemoryBlock& p
 
     return values;
 }
-}
+} // namespace TestHost

@@ -9,13 +9,13 @@
 // is its binary XML, either the bare parameter tree or the tree of both comparison slots.
 namespace TestHost
 {
-    // The plug-in's own chunk, without the wrapper's private data; empty when there is none.
-    juce::MemoryBlock pluginChunkInHostState (const juce::MemoryBlock& hostState);
+// The plug-in's own chunk, without the wrapper's private data; empty when there is none.
+juce::MemoryBlock pluginChunkInHostState (const juce::MemoryBlock& hostState);
 
-    // A host state whose component chunk is the given plug-in chunk, without private data.
-    juce::MemoryBlock hostStateForPluginChunk (const juce::MemoryBlock& pluginChunk);
+// A host state whose component chunk is the given plug-in chunk, without private data.
+juce::MemoryBlock hostStateForPluginChunk (const juce::MemoryBlock& pluginChunk);
 
-    // The live parameter values a plug-in chunk holds, by id, as stored (denormalised). Reads the
-    // bare "QuarnParams" tree and, in the "QuarnState" form, the active slot and the bypass.
-    std::map<juce::String, float> parameterValuesInChunk (const juce::MemoryBlock& pluginChunk);
-}
+// The live parameter values a plug-in chunk holds, by id, as stored (denormalised). Reads the
+// bare "QuarnParams" tree and, in the "QuarnState" form, the active slot and the bypass.
+std::map<juce::String, float> parameterValuesInChunk (const juce::MemoryBlock& pluginChunk);
+} // namespace TestHost

@@ -4,7 +4,7 @@
 
 #include "PluginChunk.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 
 #include <X11/Xlib.h>
 
@@ -12,13 +12,16 @@ namespace TestHost
 {
 namespace
 {
-    int ignoreXError (Display*, XErrorEvent*) { return 0; }
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
 
     // VST3 carries parameters by number. JUCE's wrapper derives that number from the string id
     // (its hash, masked to 31 bits); map the numbers of our own ids back to their names.
     juce::String vst3NumberOf (const juce::String& id)
     {
-        return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
+        return juce::String ((juce::uint32)id.hashCode() & 0x7fffffffu);
     }
 
     juce::String nameOfVst3Number (const juce::String& number)
@@ -43,7 +46,7 @@ namespace
 
         return {};
     }
-}
+} // namespace
 
 juce::String parameterIdOf (const juce::AudioProcessorParameter& p)
 {
@@ -58,7 +61,8 @@ void installXErrorGuard()
 }
 
 Plugin::Plugin (std::unique_ptr<juce::AudioPluginInstance> instanceToUse, juce::PluginDescription d)
-    : plugin (std::move (instanceToUse)), desc (std::move (d))
+    : plugin (std::move (instanceToUse))
+    , desc (std::move (d))
 {
 }
 
@@ -156,7 +160,7 @@ bool Plugin::prepare (int numChannels, double sampleRate, int blockSize, bool re
     layout.inputBuses.getReference (0) = set;
     layout.outputBuses.getReference (0) = set;
 
-    if (layout != plugin->getBusesLayout() && ! plugin->setBusesLayout (layout))
+    if (layout != plugin->getBusesLayout() && !plugin->setBusesLayout (layout))
         return false;
 
     plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -168,7 +172,7 @@ bool Plugin::prepare (const juce::AudioProcessor::BusesLayout& layout, double sa
 {
     plugin->releaseResources();
 
-    if (! plugin->setBusesLayout (layout))
+    if (!plugin->setBusesLayout (layout))
         return false;
 
     plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -201,7 +205,7 @@ juce::MemoryBlock Plugin::getState()
 
 void Plugin::setState (const juce::MemoryBlock& state)
 {
-    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    plugin->setStateInformation (state.getData(), (int)state.getSize());
 }
 
 juce::MemoryBlock Plugin::getPluginChunk()
@@ -226,8 +230,8 @@ bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, do
         return false;
     }
 
-    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+    buffer.setSize ((int)reader->numChannels, (int)reader->lengthInSamples);
+    reader->read (&buffer, 0, (int)reader->lengthInSamples, 0, true, true);
     sampleRate = reader->sampleRate;
     return true;
 }
@@ -242,10 +246,10 @@ bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& buffe
     // 32-bit WAV is written as IEEE float, so rendered audio keeps every bit of the plug-in's output.
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int)buffer.getNumChannels(), 32, {}, 0));
     if (writer != nullptr)
         stream.release();
 
     return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
 }
-}
+} // namespace TestHost

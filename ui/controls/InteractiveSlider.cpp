@@ -1,7 +1,7 @@
 #include "ui/controls/InteractiveSlider.h"
 
-#include "engine/ParameterIds.h"
-#include "engine/ValueMappings.h"
+#include "parameters/ParameterIds.h"
+#include "parameters/ValueMappings.h"
 #include "ui/common/UiClock.h"
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"

@@ -69,7 +69,10 @@ namespace
     {
     public:
         AudioThread (TestHost::Plugin& p, bool automateParameters, juce::int64 seed)
-            : plugin (p), automate (automateParameters), random (seed), thread ([this] { run(); })
+            : plugin (p)
+            , automate (automateParameters)
+            , random (seed)
+            , thread ([this] { run(); })
         {
         }
 
@@ -93,7 +96,8 @@ namespace
             {
                 if (automate)
                     for (int i = 0; i < 4; ++i)
-                        if (auto* p = params[random.nextInt (params.size())]; p != plugin.instance().getBypassParameter())
+                        if (auto* p = params[random.nextInt (params.size())];
+                            p != plugin.instance().getBypassParameter())
                             p->setValueNotifyingHost (randomValueFor (*p, random));
 
                 fill (buffer, 512, Signal::noise, 48000.0, 0, random, 0.5f);
@@ -107,7 +111,7 @@ namespace
         TestHost::Plugin& plugin;
         const bool automate;
         juce::Random random;
-        std::atomic<bool> running { true };
+        std::atomic<bool> running{true};
         std::thread thread;
     };
 
@@ -184,22 +188,24 @@ namespace
         // Anything the plug-in left queued runs now, after it is gone.
         pump (500);
     }
-}
+} // namespace
 
 void checkEditor (ValidationRun& run)
 {
-    run.beginCheck (6, "editor: open and close cycles, opening while processing, closing under automation, destroying with it open");
+    run.beginCheck (
+        6,
+        "editor: open and close cycles, opening while processing, closing under automation, destroying with it open");
 
-    if (! displayAvailable())
+    if (!displayAvailable())
     {
-        run.skip ("no X display (DISPLAY is \"" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
-                  + "\"); run under xvfb-run to include the editor");
+        run.skip ("no X display (DISPLAY is \"" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) +
+                  "\"); run under xvfb-run to include the editor");
         return run.endCheck();
     }
 
     if (auto plugin = run.load (6))
     {
-        if (! plugin->instance().hasEditor())
+        if (!plugin->instance().hasEditor())
             run.fail ("the plug-in says it has no editor");
 
         noteLocaleUnderACHost (run, *plugin);
@@ -215,4 +221,4 @@ void checkEditor (ValidationRun& run)
 
     run.endCheck();
 }
-}
+} // namespace Validation

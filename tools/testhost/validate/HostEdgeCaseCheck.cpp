@@ -36,9 +36,11 @@ namespace
             const auto original = p->getValue();
             p->setValueNotifyingHost (original < 0.5f ? 1.0f : 0.0f);
 
-            if (! juce::exactlyEqual (TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id), before.at (id)))
+            if (!juce::exactlyEqual (TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id),
+                                     before.at (id)))
             {
-                run.fail (id + " changed before any process call: the check cannot see what the zero-length block does");
+                run.fail (id +
+                          " changed before any process call: the check cannot see what the zero-length block does");
                 continue;
             }
 
@@ -49,10 +51,10 @@ namespace
             runner.runBlock (Signal::noise, 0, inputLevel, 0.0f, "zero-length block restoring " + id);
             const auto restored = TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id);
 
-            if (juce::exactlyEqual (changed, before.at (id)) || ! juce::exactlyEqual (restored, before.at (id)))
-                run.fail (id + ": a change carried by a zero-length block did not take effect (value "
-                          + juce::String (before.at (id)) + ", after the change " + juce::String (changed)
-                          + ", after changing back " + juce::String (restored) + ")");
+            if (juce::exactlyEqual (changed, before.at (id)) || !juce::exactlyEqual (restored, before.at (id)))
+                run.fail (id + ": a change carried by a zero-length block did not take effect (value " +
+                          juce::String (before.at (id)) + ", after the change " + juce::String (changed) +
+                          ", after changing back " + juce::String (restored) + ")");
             ++tested;
         }
 
@@ -74,9 +76,10 @@ namespace
         for (int b = 0; b < 300; ++b)
         {
             const auto size = run.random.nextInt (8192);
-            const auto signal = allSignals[run.random.nextInt ((int) std::size (allSignals))];
+            const auto signal = allSignals[run.random.nextInt ((int)std::size (allSignals))];
             run.progress ("random block sizes");
-            if (! runner.runBlock (signal, size, inputLevel, ceiling, "random block " + juce::String (b) + " of " + juce::String (size)))
+            if (!runner.runBlock (signal, size, inputLevel, ceiling,
+                                  "random block " + juce::String (b) + " of " + juce::String (size)))
                 return;
         }
     }
@@ -106,7 +109,8 @@ namespace
             }
 
             run.progress ("automation");
-            if (! runner.runBlock (Signal::noise, 32, inputLevel, 0.0f, "sub-block " + juce::String (sub) + " after " + changed))
+            if (!runner.runBlock (Signal::noise, 32, inputLevel, 0.0f,
+                                  "sub-block " + juce::String (sub) + " after " + changed))
                 break;
         }
         plugin->instance().setPlayHead (nullptr);
@@ -121,26 +125,27 @@ namespace
         constexpr int block = 64;
         plugin->prepare (2, rate, block);
 
-        std::atomic<int> calls { 0 };
-        std::atomic<bool> done { false };
+        std::atomic<int> calls{0};
+        std::atomic<bool> done{false};
         juce::String failure;
         juce::Random random (run.random.nextInt64());
 
-        std::thread audio ([&]
-        {
-            juce::AudioBuffer<float> buffer (2, block);
-            for (int i = 0; i < 10000 && failure.isEmpty(); ++i)
+        std::thread audio (
+            [&]
             {
-                fill (buffer, block, Signal::noise, rate, 0, random);
-                plugin->process (buffer);
-                if (const auto bad = findBadSample (buffer, 2, block))
-                    failure = *bad + " in call " + juce::String (i) + " from the new thread";
-                calls = i + 1;
-            }
-            done = true;
-        });
+                juce::AudioBuffer<float> buffer (2, block);
+                for (int i = 0; i < 10000 && failure.isEmpty(); ++i)
+                {
+                    fill (buffer, block, Signal::noise, rate, 0, random);
+                    plugin->process (buffer);
+                    if (const auto bad = findBadSample (buffer, 2, block))
+                        failure = *bad + " in call " + juce::String (i) + " from the new thread";
+                    calls = i + 1;
+                }
+                done = true;
+            });
 
-        while (! done)
+        while (!done)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
             run.progress ("process calls from a new thread: " + juce::String (calls.load()));
@@ -168,7 +173,7 @@ namespace
             float loudest = 0.0f;
             for (int b = 0; b < 20; ++b)
             {
-                if (! runner.runBlock (Signal::noise, 512, inputLevel, ceiling, "resume cycle " + juce::String (cycle)))
+                if (!runner.runBlock (Signal::noise, 512, inputLevel, ceiling, "resume cycle " + juce::String (cycle)))
                     return;
                 loudest = std::max (loudest, runner.lastPeak());
             }
@@ -180,11 +185,12 @@ namespace
             plugin->prepare (2, rate, 512, false);
         }
     }
-}
+} // namespace
 
 void checkHostEdgeCases (ValidationRun& run)
 {
-    run.beginCheck (2, "host edge cases: zero-length blocks, random block sizes, sub-block automation, a new thread, suspend and resume");
+    run.beginCheck (2, "host edge cases: zero-length blocks, random block sizes, sub-block automation, a new thread, "
+                       "suspend and resume");
     zeroLengthBlocksCarryChanges (run);
     randomBlockSizes (run);
     automationInSubBlocks (run);
@@ -192,4 +198,4 @@ void checkHostEdgeCases (ValidationRun& run)
     suspendAndResume (run);
     run.endCheck();
 }
-}
+} // namespace Validation

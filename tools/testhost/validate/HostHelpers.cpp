@@ -3,15 +3,20 @@
 namespace Validation
 {
 BlockRunner::BlockRunner (ValidationRun& v, TestHost::Plugin& p, int numChannels, double sampleRate, int maxBlockSize)
-    : validation (v), plugin (p), channels (numChannels), rate (sampleRate), buffer (numChannels, std::max (1, maxBlockSize))
+    : validation (v)
+    , plugin (p)
+    , channels (numChannels)
+    , rate (sampleRate)
+    , buffer (numChannels, std::max (1, maxBlockSize))
 {
 }
 
-bool BlockRunner::run (Signal signal, int blockSize, int numBlocks, float level, float ceiling, const juce::String& context)
+bool BlockRunner::run (Signal signal, int blockSize, int numBlocks, float level, float ceiling,
+                       const juce::String& context)
 {
     position = 0;
     for (int b = 0; b < numBlocks; ++b)
-        if (! runBlock (signal, blockSize, level, ceiling, context + ", block " + juce::String (b)))
+        if (!runBlock (signal, blockSize, level, ceiling, context + ", block " + juce::String (b)))
             return false;
     return true;
 }
@@ -49,7 +54,7 @@ bool isDiscrete (const juce::AudioProcessorParameter& p)
 float randomValueFor (const juce::AudioProcessorParameter& p, juce::Random& random)
 {
     if (isDiscrete (p))
-        return (float) random.nextInt (p.getNumSteps()) / (float) (p.getNumSteps() - 1);
+        return (float)random.nextInt (p.getNumSteps()) / (float)(p.getNumSteps() - 1);
     return random.nextFloat();
 }
 
@@ -64,9 +69,9 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> PlayingTransport::getPosition(
     PositionInfo info;
     info.setIsPlaying (true);
     info.setBpm (120.0);
-    info.setTimeSignature (TimeSignature {});
+    info.setTimeSignature (TimeSignature{});
     info.setTimeInSamples (0);
     info.setTimeInSeconds (0.0);
     return info;
 }
-}
+} // namespace Validation

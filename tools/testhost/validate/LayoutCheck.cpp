@@ -5,7 +5,8 @@ namespace Validation
 {
 void checkBusLayouts (ValidationRun& run)
 {
-    run.beginCheck (7, "bus layouts: every disabled, mono and stereo combination; the accepted ones process; the default restores");
+    run.beginCheck (
+        7, "bus layouts: every disabled, mono and stereo combination; the accepted ones process; the default restores");
 
     auto plugin = run.load (7);
     if (plugin == nullptr)
@@ -14,8 +15,8 @@ void checkBusLayouts (ValidationRun& run)
     constexpr double rate = 48000.0;
     constexpr int block = 512;
     const auto defaultLayout = plugin->instance().getBusesLayout();
-    const juce::AudioChannelSet sets[] { juce::AudioChannelSet::disabled(), juce::AudioChannelSet::mono(),
-                                         juce::AudioChannelSet::stereo() };
+    const juce::AudioChannelSet sets[]{juce::AudioChannelSet::disabled(), juce::AudioChannelSet::mono(),
+                                       juce::AudioChannelSet::stereo()};
     juce::StringArray accepted;
 
     // A layout counts as accepted when the host can apply it: JUCE's pre-check asks only about
@@ -24,14 +25,14 @@ void checkBusLayouts (ValidationRun& run)
     {
         for (const auto& out : sets)
         {
-            const auto name = (in.isDisabled() ? juce::String ("disabled") : in.getDescription()) + " -> "
-                              + (out.isDisabled() ? juce::String ("disabled") : out.getDescription());
+            const auto name = (in.isDisabled() ? juce::String ("disabled") : in.getDescription()) + " -> " +
+                              (out.isDisabled() ? juce::String ("disabled") : out.getDescription());
             run.progress ("bus layout " + name);
 
             auto layout = defaultLayout;
             layout.inputBuses.getReference (0) = in;
             layout.outputBuses.getReference (0) = out;
-            if (! plugin->prepare (layout, rate, block))
+            if (!plugin->prepare (layout, rate, block))
                 continue;
 
             const auto channels = std::max (in.size(), out.size());
@@ -56,7 +57,7 @@ void checkBusLayouts (ValidationRun& run)
     if (accepted.isEmpty())
         run.fail ("no layout is accepted");
 
-    if (! plugin->prepare (defaultLayout, rate, block) || plugin->instance().getBusesLayout() != defaultLayout)
+    if (!plugin->prepare (defaultLayout, rate, block) || plugin->instance().getBusesLayout() != defaultLayout)
         run.fail ("the default layout does not come back");
     else
     {
@@ -66,4 +67,4 @@ void checkBusLayouts (ValidationRun& run)
 
     run.endCheck();
 }
-}
+} // namespace Validation

@@ -27,19 +27,20 @@ namespace
             const auto textAgain = p.getText (parsed, 1024);
             const auto parsedAgain = p.getValueForText (textAgain);
 
-            const auto stable = text.isNotEmpty() && parsed >= 0.0f && parsed <= 1.0f
-                                && std::abs (parsedAgain - parsed) <= settleTolerance
-                                && (textAgain == text || std::abs (parsed - value) <= displayTolerance)
-                                && (! isDiscrete (p) || (textAgain == text && juce::exactlyEqual (parsed, value)));
-            if (! stable)
+            const auto stable = text.isNotEmpty() && parsed >= 0.0f && parsed <= 1.0f &&
+                                std::abs (parsedAgain - parsed) <= settleTolerance &&
+                                (textAgain == text || std::abs (parsed - value) <= displayTolerance) &&
+                                (!isDiscrete (p) || (textAgain == text && juce::exactlyEqual (parsed, value)));
+            if (!stable)
             {
-                run.fail (idOf (p) + ": " + juce::String (value, 7) + " shows \"" + text + "\", which reads as "
-                          + juce::String (parsed, 7) + ", shown as \"" + textAgain + "\", read as " + juce::String (parsedAgain, 7));
+                run.fail (idOf (p) + ": " + juce::String (value, 7) + " shows \"" + text + "\", which reads as " +
+                          juce::String (parsed, 7) + ", shown as \"" + textAgain + "\", read as " +
+                          juce::String (parsedAgain, 7));
                 return;
             }
         }
     }
-}
+} // namespace
 
 void checkParameterMetadata (ValidationRun& run)
 {
@@ -61,11 +62,12 @@ void checkParameterMetadata (ValidationRun& run)
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
         const auto vstId = hosted != nullptr ? hosted->getParameterID() : juce::String();
 
-        if (vstId.isEmpty() || ! ids.insert (vstId).second)
-            run.fail ("parameter " + juce::String (p->getParameterIndex()) + " has an empty or repeated id \"" + vstId + "\"");
+        if (vstId.isEmpty() || !ids.insert (vstId).second)
+            run.fail ("parameter " + juce::String (p->getParameterIndex()) + " has an empty or repeated id \"" + vstId +
+                      "\"");
         if (p->getName (1024).trim().isEmpty())
             run.fail (idOf (*p) + " has no name");
-        if (! (p->getDefaultValue() >= 0.0f && p->getDefaultValue() <= 1.0f))
+        if (!(p->getDefaultValue() >= 0.0f && p->getDefaultValue() <= 1.0f))
             run.fail (idOf (*p) + " has the default " + juce::String (p->getDefaultValue()) + " outside 0..1");
         if (p == plugin->instance().getBypassParameter())
             ++bypassCount;
@@ -76,9 +78,10 @@ void checkParameterMetadata (ValidationRun& run)
     if (bypassCount != 1)
         run.fail (juce::String (bypassCount) + " parameters are flagged as the bypass, not one");
     else
-        run.note (juce::String (params.size()) + " parameters; the bypass is \"" + plugin->instance().getBypassParameter()->getName (64)
-                  + "\" (" + idOf (*plugin->instance().getBypassParameter()) + ")");
+        run.note (juce::String (params.size()) + " parameters; the bypass is \"" +
+                  plugin->instance().getBypassParameter()->getName (64) + "\" (" +
+                  idOf (*plugin->instance().getBypassParameter()) + ")");
 
     run.endCheck();
 }
-}
+} // namespace Validation

@@ -17,7 +17,7 @@ namespace
         {
             // Trafo's LFO wander is seeded from the clock, so two instances differ with it on;
             // both bypasses would hide the processing the comparison is about.
-            for (const auto* id : { "trafo", "bypassOn" })
+            for (const auto* id : {"trafo", "bypassOn"})
                 if (auto* p = plugin.findParameter (id))
                     p->setValueNotifyingHost (0.0f);
             if (auto* bypass = plugin.instance().getBypassParameter())
@@ -56,13 +56,13 @@ namespace
         {
             auto* p = params[i];
             expected.push_back (p->getValue());
-            const auto wanted = sent[(size_t) i];
-            const auto snapped = p->getText (expected.back(), 64) == p->getText (wanted, 64)
-                                 || std::abs (expected.back() - wanted) <= snapTolerance;
-            if (isDiscrete (*p) ? ! juce::exactlyEqual (expected.back(), wanted) : ! snapped)
-                run.fail (idOf (*p) + " (\"" + p->getName (64) + "\") was saved as " + p->getText (wanted, 64) + " ("
-                          + juce::String (wanted, 7) + ") and restored as " + p->getCurrentValueAsText() + " ("
-                          + juce::String (expected.back(), 7) + ")");
+            const auto wanted = sent[(size_t)i];
+            const auto snapped = p->getText (expected.back(), 64) == p->getText (wanted, 64) ||
+                                 std::abs (expected.back() - wanted) <= snapTolerance;
+            if (isDiscrete (*p) ? !juce::exactlyEqual (expected.back(), wanted) : !snapped)
+                run.fail (idOf (*p) + " (\"" + p->getName (64) + "\") was saved as " + p->getText (wanted, 64) + " (" +
+                          juce::String (wanted, 7) + ") and restored as " + p->getCurrentValueAsText() + " (" +
+                          juce::String (expected.back(), 7) + ")");
         }
 
         for (auto* p : params)
@@ -77,11 +77,12 @@ namespace
             plugin->setState (saved);
 
             for (int i = 0; i < params.size(); ++i)
-                if (! sameValue (*params[i], params[i]->getValue(), expected[(size_t) i]))
-                    run.fail ("restoring the state after changing " + idOf (*p) + " left " + idOf (*params[i]) + " (\""
-                              + params[i]->getName (64) + "\") at " + params[i]->getCurrentValueAsText() + " ("
-                              + juce::String (params[i]->getValue(), 7) + ") instead of "
-                              + params[i]->getText (expected[(size_t) i], 64) + " (" + juce::String (expected[(size_t) i], 7) + ")");
+                if (!sameValue (*params[i], params[i]->getValue(), expected[(size_t)i]))
+                    run.fail ("restoring the state after changing " + idOf (*p) + " left " + idOf (*params[i]) +
+                              " (\"" + params[i]->getName (64) + "\") at " + params[i]->getCurrentValueAsText() + " (" +
+                              juce::String (params[i]->getValue(), 7) + ") instead of " +
+                              params[i]->getText (expected[(size_t)i], 64) + " (" +
+                              juce::String (expected[(size_t)i], 7) + ")");
         }
     }
 
@@ -108,9 +109,10 @@ namespace
                 while (firstDifference < common && state[firstDifference] == readBack[firstDifference])
                     ++firstDifference;
 
-                run.fail ("a state read back right after it was set differs: " + juce::String ((int) state.getSize())
-                          + " bytes set, " + juce::String ((int) readBack.getSize()) + " read back, first difference at byte "
-                          + juce::String ((int) firstDifference) + " (round " + juce::String (round) + ")");
+                run.fail ("a state read back right after it was set differs: " + juce::String ((int)state.getSize()) +
+                          " bytes set, " + juce::String ((int)readBack.getSize()) +
+                          " read back, first difference at byte " + juce::String ((int)firstDifference) + " (round " +
+                          juce::String (round) + ")");
                 return;
             }
         }
@@ -119,7 +121,7 @@ namespace
     juce::AudioBuffer<float> renderNoise (TestHost::Plugin& plugin, juce::int64 seed)
     {
         constexpr double rate = 48000.0;
-        juce::AudioBuffer<float> audio (2, (int) rate);
+        juce::AudioBuffer<float> audio (2, (int)rate);
         juce::Random random (seed);
         fill (audio, audio.getNumSamples(), Signal::noise, rate, 0, random, fullScale);
         plugin.prepare (2, rate, 512);
@@ -155,15 +157,15 @@ namespace
                         largest = d, where = i;
 
             if (largest > continuousTolerance)
-                return run.fail ("a fresh instance restored from a saved state renders different audio: difference "
-                                 + juce::String (largest, 7) + " at sample " + juce::String (where) + " (round "
-                                 + juce::String (round) + ")");
+                return run.fail ("a fresh instance restored from a saved state renders different audio: difference " +
+                                 juce::String (largest, 7) + " at sample " + juce::String (where) + " (round " +
+                                 juce::String (round) + ")");
         }
     }
 
     void wrapperBypassPersists (ValidationRun& run)
     {
-        for (const float value : { 1.0f, 0.0f })
+        for (const float value : {1.0f, 0.0f})
         {
             auto original = run.load (3);
             auto fresh = run.load (3);
@@ -179,20 +181,21 @@ namespace
             bypass->setValueNotifyingHost (value);
             fresh->setState (original->getState());
 
-            if (! juce::exactlyEqual (fresh->instance().getBypassParameter()->getValue(), value))
-                run.fail ("the host's bypass saved as " + juce::String (value) + " restores as "
-                          + juce::String (fresh->instance().getBypassParameter()->getValue()));
+            if (!juce::exactlyEqual (fresh->instance().getBypassParameter()->getValue(), value))
+                run.fail ("the host's bypass saved as " + juce::String (value) + " restores as " +
+                          juce::String (fresh->instance().getBypassParameter()->getValue()));
         }
     }
-}
+} // namespace
 
 void checkState (ValidationRun& run)
 {
-    run.beginCheck (3, "state: each parameter restores, a restored state reads back identically, fresh instances agree, the bypass persists");
+    run.beginCheck (3, "state: each parameter restores, a restored state reads back identically, fresh instances "
+                       "agree, the bypass persists");
     eachParameterRestores (run);
     restoredStateReadsBackIdentically (run);
     freshInstanceRendersTheSame (run);
     wrapperBypassPersists (run);
     run.endCheck();
 }
-}
+} // namespace Validation

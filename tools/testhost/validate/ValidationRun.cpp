@@ -5,15 +5,17 @@
 
 namespace
 {
-    // Enough failures of one check to see the pattern without flooding the log.
-    constexpr int maxPrintedFailures = 12;
-}
+// Enough failures of one check to see the pattern without flooding the log.
+constexpr int maxPrintedFailures = 12;
+} // namespace
 
 ValidationRun::ValidationRun (juce::File bundleToTest, juce::int64 seedToUse)
-    : bundle (std::move (bundleToTest)), seed (seedToUse), random (seedToUse)
+    : bundle (std::move (bundleToTest))
+    , seed (seedToUse)
+    , random (seedToUse)
 {
-    std::cout << "validate: " << bundle.getFullPathName() << "\nseed: " << seed
-              << " (repeat with --seed " << seed << ")" << std::endl;
+    std::cout << "validate: " << bundle.getFullPathName() << "\nseed: " << seed << " (repeat with --seed " << seed
+              << ")" << std::endl;
 }
 
 juce::String ValidationRun::currentLocale()
@@ -51,7 +53,8 @@ void ValidationRun::fail (const juce::String& message)
     if (++failuresInCheck <= maxPrintedFailures)
         std::cout << "  FAIL [" << check << "] " << message << std::endl;
     else if (failuresInCheck == maxPrintedFailures + 1)
-        std::cout << "  FAIL [" << check << "] ... (further failures of this check are counted, not printed)" << std::endl;
+        std::cout << "  FAIL [" << check << "] ... (further failures of this check are counted, not printed)"
+                  << std::endl;
 }
 
 void ValidationRun::note (const juce::String& message)
@@ -67,7 +70,7 @@ void ValidationRun::skip (const juce::String& reason)
 
 void ValidationRun::endCheck()
 {
-    const auto seconds = (double) (juce::Time::getMillisecondCounter() - checkStartMs) / 1000.0;
+    const auto seconds = (double)(juce::Time::getMillisecondCounter() - checkStartMs) / 1000.0;
     const auto time = juce::String (seconds, 1) + " s";
 
     if (failuresInCheck > 0)

@@ -36,7 +36,7 @@ public:
     int finish();
 
 private:
-    Watchdog watchdog { 60 };
+    Watchdog watchdog{60};
     int check = 0;
     juce::String title;
     int failuresInCheck = 0;

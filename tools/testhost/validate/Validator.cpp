@@ -12,13 +12,14 @@ int validate (const juce::File& bundle, juce::int64 seed, const juce::Array<int>
     int exitCode = 0;
     {
         ValidationRun run (bundle, seed);
-        const std::pair<int, void (*) (ValidationRun&)> battery[] {
-            { 1, checkProcessingGrid }, { 2, checkHostEdgeCases }, { 3, checkState },
-            { 4, checkParameterMetadata }, { 6, checkEditor }, { 7, checkBusLayouts },
+        const std::pair<int, void (*) (ValidationRun&)> battery[]{
+            {1, checkProcessingGrid},    {2, checkHostEdgeCases}, {3, checkState},
+            {4, checkParameterMetadata}, {6, checkEditor},        {7, checkBusLayouts},
         };
 
         if (checks.isEmpty() || checks.contains (5))
-            std::cout << "(check 5, no allocation while processing, runs in-process: quarn_realtime_check)" << std::endl;
+            std::cout << "(check 5, no allocation while processing, runs in-process: quarn_realtime_check)"
+                      << std::endl;
 
         for (const auto& [number, check] : battery)
             if (checks.isEmpty() || checks.contains (number))
@@ -31,4 +32,4 @@ int validate (const juce::File& bundle, juce::int64 seed, const juce::Array<int>
     }
     return exitCode;
 }
-}
+} // namespace Validation

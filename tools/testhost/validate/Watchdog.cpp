@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 Watchdog::Watchdog (int secondsWithoutProgress)
-    : limitSeconds (secondsWithoutProgress),
-      lastProgressMs (juce::Time::getMillisecondCounter()),
-      thread ([this] { watch(); })
+    : limitSeconds (secondsWithoutProgress)
+    , lastProgressMs (juce::Time::getMillisecondCounter())
+    , thread ([this] { watch(); })
 {
 }
 
@@ -30,10 +30,10 @@ void Watchdog::progress (const juce::String& where)
 void Watchdog::watch()
 {
     std::unique_lock<std::mutex> guard (lock);
-    while (! wake.wait_for (guard, std::chrono::seconds (1), [this] { return stopping; }))
+    while (!wake.wait_for (guard, std::chrono::seconds (1), [this] { return stopping; }))
     {
         const auto idleMs = juce::Time::getMillisecondCounter() - lastProgressMs.load();
-        if (idleMs > (juce::uint32) limitSeconds * 1000u)
+        if (idleMs > (juce::uint32)limitSeconds * 1000u)
         {
             // The plug-in may hold any lock now: write with stdio and leave without cleaning up.
             std::fprintf (stderr, "\nwatchdog: no progress for %d s during: %s\nVERDICT: FAIL (watchdog)\n",

@@ -1,0 +1,158 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The bundle folder around the built module: Quarn.vst3/Contents/x86_64-linux/Quarn.so
+juce::File builtBundle()
+{
+    return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+std::unique_ptr<TestHost::Plugin> loadQuarn (double rate = 48000.0, int block = 512)
+{
+    juce::String error;
+    auto plugin = TestHost::Plugin::load (builtBundle(), rate, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+} // namespace
+
+TEST (HostedBundle, describesOneDynamicsEffectFromHalvex)
+{
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+    const auto& d = plugin->description();
+    EXPECT_EQ (d.name, "Quarn");
+    EXPECT_EQ (d.manufacturerName, "Halvex");
+    EXPECT_EQ (d.version, "1.2.5");
+    EXPECT_EQ (d.category, "Fx|Dynamics");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_FALSE (d.isInstrument);
+}
+
+TEST (HostedBundle, showsTheSixteenParametersInOrderThenTheWrappersBypass)
+{
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        const char* group;
+        const char* minText;
+        const char* maxText;
+        const char* defaultText;
+    };
+    const Expected expected[]{
+        {"inGainDb", "Input", "General", "-30.00", "30.00", "0.00"},
+        {"outGainDb", "Output", "General", "-30.00", "30.00", "0.00"},
+        {"bypassOn", "Bypass", "General", "Off", "On", "Off"},
+        {"clampCeilDb", "Clamp", "Main Limiter", "-30.00", "0.00", "0.00"},
+        {"releaseMs", "Release", "Main Limiter", "1.0000000", "2000.0000000", "150.0000000"},
+        {"inputHpf", "HPF", "Advanced", "OFF", "20000", "OFF"},
+        {"inputLpf", "LPF", "Advanced", "10", "OFF", "OFF"},
+        {"safeLimiterMode", "Limiter Mode", "Advanced", "Off", "Aggro", "Safe"},
+        {"clampLinkMode", "Clamp Link", "Advanced", "Stereo", "Dual Mono", "Stereo"},
+        {"warm", "Warm", "Character", "Off", "On", "Off"},
+        {"clara", "Clara", "Character", "Off", "On", "Off"},
+        {"mode", "Mode", "Character", "Modern", "Vintage", "Modern"},
+        {"trafo", "Trafo", "Character", "Off", "On", "Off"},
+        {"tube", "Tube", "Character", "Off", "On", "Off"},
+        {"grit", "Grit", "Character", "Off", "On", "Off"},
+        {"fx", "FX", "Character", "Off", "On", "Off"},
+    };
+
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+    const auto parameters = plugin->parameters();
+    ASSERT_EQ (parameters.size(), std::size (expected) + 1);
+
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        SCOPED_TRACE (expected[i].id);
+        EXPECT_EQ (parameters[i].id, expected[i].id);
+        EXPECT_EQ (parameters[i].name, expected[i].name);
+        EXPECT_EQ (parameters[i].group, expected[i].group);
+        EXPECT_EQ (parameters[i].minText, expected[i].minText);
+        EXPECT_EQ (parameters[i].maxText, expected[i].maxText);
+        EXPECT_EQ (parameters[i].defaultText, expected[i].defaultText);
+        EXPECT_FALSE (parameters[i].isBypass);
+    }
+
+    EXPECT_TRUE (parameters.back().isBypass);
+}
+
+// VST3 lets a host switch buses off whatever the plug-in says (JUCE's wrapper then keeps its
+// buses enabled), so only the channel arrangements are the plug-in's to accept or refuse.
+TEST (HostedBundle, acceptsMonoToMonoAndStereoToStereoOnly)
+{
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+    using Set = juce::AudioChannelSet;
+    const Set sets[]{Set::mono(), Set::stereo()};
+
+    for (const auto& in : sets)
+        for (const auto& out : sets)
+        {
+            const auto expected = in == out;
+            EXPECT_EQ (plugin->supportsLayout (in, out), expected)
+                << in.getDescription() << " -> " << out.getDescription();
+        }
+}
+
+TEST (HostedBundle, typedParameterTextsReachThePlugInThroughTheHost)
+{
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+
+    const std::pair<const char*, const char*> cases[]{
+        {"inputHpf", "10"},  {"inputHpf", "20000"}, {"inputLpf", "10"},           {"inputLpf", "20000"},
+        {"inputLpf", "OFF"}, {"inGainDb", "-6.50"}, {"safeLimiterMode", "Aggro"}, {"clampLinkMode", "Dual Mono"},
+    };
+    for (auto [id, text] : cases)
+    {
+        ASSERT_TRUE (plugin->setParameterFromText (id, text));
+        EXPECT_EQ (plugin->findParameter (id)->getCurrentValueAsText(), text) << id;
+    }
+}
+
+TEST (HostedBundle, stateSavedByOneInstanceRestoresIntoAnother)
+{
+    auto first = loadQuarn();
+    ASSERT_NE (first, nullptr);
+    first->setParameterFromText ("clampCeilDb", "-12.00");
+    first->setParameterFromText ("releaseMs", "600.0");
+    first->setParameterFromText ("mode", "Vintage");
+    const auto state = first->getState();
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto second = loadQuarn();
+    ASSERT_NE (second, nullptr);
+    second->setState (state);
+    EXPECT_EQ (second->findParameter ("clampCeilDb")->getCurrentValueAsText(), "-12.00");
+    EXPECT_EQ (second->findParameter ("releaseMs")->getCurrentValueAsText(), "600.0000000");
+    EXPECT_EQ (second->findParameter ("mode")->getCurrentValueAsText(), "Vintage");
+}
+
+TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
+{
+    for (int channels : {1, 2})
+        for (int block : {1, 64, 4096})
+        {
+            SCOPED_TRACE (juce::String (channels) + " channels, block " + juce::String (block));
+            auto plugin = loadQuarn (44100.0, block);
+            ASSERT_NE (plugin, nullptr);
+            ASSERT_TRUE (plugin->prepare (channels, 44100.0, block));
+
+            juce::AudioBuffer<float> audio (channels, 10000);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    audio.setSample (c, i, 0.5f * std::sin ((float)i * 0.05f));
+
+            plugin->render (audio, block);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    ASSERT_TRUE (std::isfinite (audio.getSample (c, i)));
+            EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.1f);
+        }
+}
