@@ -1,7 +1,13 @@
 # Strict warnings for the project's own sources only: JUCE's module sources are compiled into the
 # same targets and keep JUCE's own flags.
 set (QUARN_STRICT_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-                           -Wno-unused-parameter -Werror)
+                           -Wno-unused-parameter)
+
+# Warnings fail the normal build. Sanitizer instrumentation makes GCC's flow analysis report
+# bounds it cannot see (a fixed-size copy into a member array, say), so there they stay warnings.
+if (NOT QUARN_SANITIZE)
+    list (APPEND QUARN_STRICT_WARNINGS -Werror)
+endif()
 
 function (quarn_sources target)
     target_sources (${target} PRIVATE ${ARGN})
