@@ -1,6 +1,6 @@
 #include "engine/InputFilters.h"
 
-void InputFilterStage::prepare (const StageSpec& stageSpec)
+void InputFilterStage::prepare (const StageSetup& stageSpec)
 {
     sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
     const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};

@@ -2,7 +2,7 @@
 
 #include "engine/NoInline.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -21,7 +21,7 @@ struct InputFilterStage
     };
 
     // Prepares both channels; the frame sets the cutoffs.
-    void prepare (const StageSpec& spec);
+    void prepare (const StageSetup& spec);
     void reset();
 
     // The input gain ramp, then the high-pass and low-pass when they run, sample by sample.

@@ -13,7 +13,7 @@ float switchValue (float value)
 void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock, int numChannels)
 {
     currentSampleRate = std::max ((float)sampleRate, 1.0f);
-    const StageSpec spec{sampleRate, numChannels, maximumExpectedSamplesPerBlock};
+    const StageSetup spec{sampleRate, numChannels, maximumExpectedSamplesPerBlock};
 
     const std::pair<SmoothedLinear*, double> linearTimes[]{
         {&inGainSmooth, 0.02},   {&outGainSmooth, 0.02},   {&ceilingGainSmooth, 0.02},  {&releaseCoefSmooth, 0.02},

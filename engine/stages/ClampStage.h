@@ -4,7 +4,7 @@
 #include "engine/stages/MeterGain.h"
 #include "engine/NoInline.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 #include "engine/stages/StereoLink.h"
 #include "engine/stages/StereoPeakEnvelope.h"
 
@@ -27,7 +27,7 @@ struct ClampStage
         int clipShape = 0; // clamped to 0..2 here
     };
 
-    void prepare (const StageSpec&) noexcept { reset(); }
+    void prepare (const StageSetup&) noexcept { reset(); }
     void reset() noexcept { clampEnv.reset(); }
 
     // A link change carries the running envelope over to the other side.

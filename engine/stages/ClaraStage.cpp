@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void ClaraStage::prepare (const StageSpec& spec)
+void ClaraStage::prepare (const StageSetup& spec)
 {
     const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;

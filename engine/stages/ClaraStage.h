@@ -3,7 +3,7 @@
 #include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -11,7 +11,7 @@
 struct ClaraStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (const StageSpec& spec);
+    void prepare (const StageSetup& spec);
     void reset();
 
     // clara is the stage's switch ramp; both bells advance whenever the stage runs.

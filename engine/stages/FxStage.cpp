@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void FxStage::prepare (const StageSpec& spec)
+void FxStage::prepare (const StageSetup& spec)
 {
     const auto sampleRate = spec.sampleRate;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;

@@ -4,7 +4,7 @@
 #include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -13,7 +13,7 @@
 struct FxStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (const StageSpec& spec);
+    void prepare (const StageSetup& spec);
     void reset();
 
     // fx is the stage's switch ramp; both bands advance whenever the stage runs.

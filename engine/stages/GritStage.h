@@ -4,7 +4,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/GritCurves.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_core/juce_core.h>
 
@@ -28,7 +28,7 @@ struct GritStage
                 std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples))};
     }
 
-    void prepare (const StageSpec& spec) noexcept
+    void prepare (const StageSetup& spec) noexcept
     {
         sampleRate = std::max ((float)spec.sampleRate, 1.0f);
         reset();

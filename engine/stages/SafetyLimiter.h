@@ -3,7 +3,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/MeterGain.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 #include "engine/stages/StereoLink.h"
 #include "engine/stages/StereoPeakEnvelope.h"
 
@@ -21,7 +21,7 @@ struct SafetyLimiter
         StereoLink link;
     };
 
-    void prepare (const StageSpec&) noexcept { reset(); }
+    void prepare (const StageSetup&) noexcept { reset(); }
     void reset() noexcept { safeEnv.reset(); }
 
     // A link change carries the running envelope over to the other side.

@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void TrafoStage::prepare (const StageSpec& stageSpec)
+void TrafoStage::prepare (const StageSetup& stageSpec)
 {
     const auto newSampleRate = stageSpec.sampleRate;
     sampleRate = (float)std::max (newSampleRate, 1.0);

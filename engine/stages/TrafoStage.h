@@ -6,7 +6,7 @@
 #include "engine/stages/BlockFilter.h"
 #include "engine/stages/SineLfo.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,7 +16,7 @@
 struct TrafoStage
 {
     // Designs both channels' shelves, whatever the bus.
-    void prepare (const StageSpec& spec);
+    void prepare (const StageSetup& spec);
     void reset();
 
     // The LFO rate targets follow the slow random wander (1 + wander times the base rates).

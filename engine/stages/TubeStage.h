@@ -3,7 +3,7 @@
 #include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,7 +19,7 @@ struct TubeStage
         float lo = 0.0f, hi = 0.0f, scale = 0.0f, drive = 1.0f;
     };
 
-    void prepare (const StageSpec&) noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
+    void prepare (const StageSetup&) noexcept { tubeMakeupGain = std::pow (10.0f, 0.015f); }
 
     // Nothing runs on from one sample to the next.
     void reset() noexcept {}

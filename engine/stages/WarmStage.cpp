@@ -2,7 +2,7 @@
 
 #include "engine/stages/FilterDesignLimit.h"
 
-void WarmStage::prepare (const StageSpec& spec)
+void WarmStage::prepare (const StageSetup& spec)
 {
     const auto sampleRate = spec.sampleRate;
     const auto shelf = juce::IIRCoefficients::makeLowShelf (sampleRate, limitDesignFrequency (130.0, sampleRate), 1.0,

@@ -2,7 +2,7 @@
 
 #include "engine/stages/RawBiquad.h"
 #include "engine/stages/StageChunk.h"
-#include "engine/stages/StageSpec.h"
+#include "engine/stages/StageSetup.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -11,7 +11,7 @@
 struct WarmStage
 {
     // Designs both channels' filters, whatever the bus, so a channel never runs on a stale design.
-    void prepare (const StageSpec& spec);
+    void prepare (const StageSetup& spec);
     void reset();
 
     // warm is the stage's switch ramp; a sample whose amount is at or below 1e-4 passes unchanged

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/controls/CornerSpec.h"
+#include "ui/controls/Corners.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/CornerSpec.h"
+#include "ui/controls/Corners.h"
 
 namespace
 {
