@@ -9,36 +9,10 @@ namespace ids = ParameterIds;
 
 namespace
 {
-juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
-}
-
-juce::MemoryBlock save (QuarnAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 std::unique_ptr<juce::XmlElement> savedXml (QuarnAudioProcessor& p)
 {
     const auto block = save (p);
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
-}
-
-void restore (QuarnAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int)block.getSize());
-}
-
-juce::MemoryBlock slotBlockOf (QuarnAudioProcessor& p, int slot)
-{
-    juce::MemoryBlock block;
-    p.getSlots().getSlotBlock (slot, block);
-    return block;
 }
 
 // Counts host gestures on one parameter.

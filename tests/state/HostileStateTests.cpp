@@ -12,44 +12,6 @@ namespace ids = ParameterIds;
 // changes only what it sets, and whatever the plug-in saves afterwards it reads back exactly.
 namespace
 {
-juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
-}
-
-juce::MemoryBlock save (QuarnAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-void restore (QuarnAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int)block.getSize());
-}
-
-juce::MemoryBlock slotBlockOf (QuarnAudioProcessor& p, int slot)
-{
-    juce::MemoryBlock block;
-    p.getSlots().getSlotBlock (slot, block);
-    return block;
-}
-
-juce::XmlElement paramTree (std::initializer_list<std::pair<const char*, const char*>> values)
-{
-    juce::XmlElement tree ("QuarnParams");
-    for (const auto& [id, value] : values)
-    {
-        auto* param = tree.createNewChildElement ("PARAM");
-        param->setAttribute ("id", id);
-        param->setAttribute ("value", value);
-    }
-    return tree;
-}
-
 // Slot B active with the given block text; A holds the input gain at +2 dB.
 juce::XmlElement chunkWithActiveBlock (const juce::String& blockText)
 {

@@ -34,6 +34,45 @@ inline juce::MemoryBlock binaryXmlOfBytes (const char* bytes, size_t size)
     return out.getMemoryBlock();
 }
 
+// The processor's own state and slot blocks, and XML turned into the framework's binary form.
+inline juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+inline juce::MemoryBlock save (QuarnAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline void restore (QuarnAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int)block.getSize());
+}
+
+inline juce::MemoryBlock slotBlockOf (QuarnAudioProcessor& p, int slot)
+{
+    juce::MemoryBlock block;
+    p.getSlots().getSlotBlock (slot, block);
+    return block;
+}
+
+inline juce::XmlElement paramTree (std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    juce::XmlElement tree ("QuarnParams");
+    for (const auto& [id, value] : values)
+    {
+        auto* param = tree.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    return tree;
+}
+
 // Counts the change messages the processor delivers on the message thread.
 struct ChangeMessages : juce::ChangeListener
 {
