@@ -306,7 +306,7 @@ TEST_F (StateMenuWindow, theDisabledPasteRowIgnoresClicksAndAClickOutsideClosesT
     EXPECT_TRUE (callout == nullptr);
 }
 
-TEST_F (StateMenuWindow, returnAndSpaceClickNoRow)
+TEST_F (StateMenuWindow, returnAndSpaceClickNoRowAndEscapeClosesTheMenu)
 {
     openRecording (true);
 
@@ -314,6 +314,11 @@ TEST_F (StateMenuWindow, returnAndSpaceClickNoRow)
     press (juce::KeyPress (juce::KeyPress::spaceKey));
     EXPECT_TRUE (ran.empty());
     EXPECT_TRUE (callout != nullptr && callout->isVisible());
+
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    pump (40);
+    EXPECT_TRUE (ran.empty());
+    EXPECT_TRUE (callout == nullptr) << "Escape reaches the call-out box";
 }
 
 // Writes screenshots/slot-menu.png: slot A's menu open under the A button, the pointer on
