@@ -1,7 +1,7 @@
 // The A/B slot menu: its rows drawn without a display, then inside a real call-out box over an
 // 800 by 480 window (under Xvfb without a display of one's own), clicked through the window's
-// peer. The window tests run one at a time: a call-out box closes itself when its process
-// loses the focus to another test's window.
+// peer. The window tests run one at a time and each in a process of its own: a call-out box
+// closes itself when its process loses the focus to another test's window.
 #include "UiTestClock.h"
 #include "WidgetTestSupport.h"
 #include "WindowTestSupport.h"
@@ -161,6 +161,12 @@ struct StateMenuWindow : ::testing::Test
     {
         if (!WindowTest::hasDisplay())
             GTEST_SKIP() << "no display";
+
+        // Once a test has stopped this process's message loop, nothing posted is delivered any
+        // more, and call-out boxes never close: these tests need a process of their own then.
+        if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+            GTEST_SKIP() << "the message loop was stopped by an earlier test; run on its own";
+
         WindowTest::ignoreXErrors();
 
         focusTaker.setWantsKeyboardFocus (true);
