@@ -42,15 +42,16 @@ export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests
 for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
     ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$tests"
 done
-# The widgets must also leak nothing. The value-entry tests use a real window and its keyboard
-# focus, so each runs in a process of its own, as CTest runs them.
+# The widgets must also leak nothing. The value-entry and slot-menu tests use a real window, its
+# keyboard focus and the message loop, so each runs in a process of its own, as CTest runs them.
 export ASAN_OPTIONS="halt_on_error=1"
 ui_tests=build-asan/tests/ui/quarn_ui_tests
 with_display=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     with_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
-"${with_display[@]}" "$ui_tests" --gtest_filter='-InlineEntryWindow.*'
-for test in $("$ui_tests" --gtest_list_tests --gtest_filter='InlineEntryWindow.*' | sed -n 's/^  //p'); do
-    "${with_display[@]}" "$ui_tests" --gtest_filter="InlineEntryWindow.$test"
+window_tests='InlineEntryWindow.*:StateMenuWindow.*'
+"${with_display[@]}" "$ui_tests" --gtest_filter="-$window_tests"
+for test in $("$ui_tests" --gtest_list_tests --gtest_filter="$window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
+    "${with_display[@]}" "$ui_tests" --gtest_filter="$test"
 done

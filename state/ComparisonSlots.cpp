@@ -161,6 +161,23 @@ bool ComparisonSlots::getSlotBlock (int slot, juce::MemoryBlock& block)
     return isCompatibleStateBlock (block);
 }
 
+bool ComparisonSlots::getSlotContents (int slot, SlotContents& contents)
+{
+    const juce::ScopedLock sl (stateOperationLock);
+    slot = clampSlot (slot);
+
+    juce::MemoryBlock block;
+    if (!getSlotBlock (slot, block))
+        return false;
+
+    contents.stateBlock = std::move (block);
+    contents.presetPath = presetPath[slot];
+    contents.dirty = dirtyMask[slot].load() != 0;
+    contents.hasBaseline = hasBaseline[slot].load();
+    contents.baseline = getSlotBaseline (slot);
+    return true;
+}
+
 std::vector<float> ComparisonSlots::getSlotBaseline (int slot) const
 {
     slot = clampSlot (slot);

@@ -52,6 +52,20 @@ public:
     // Stores a compatible block in the slot and applies it when the slot is active.
     bool loadBlockIntoSlot (int slot, const juce::MemoryBlock& block);
 
+    // What a slot holds, taken or given as one: its block, preset name, baseline and dirty mark.
+    struct SlotContents
+    {
+        juce::MemoryBlock stateBlock;
+        juce::String presetPath;
+        bool dirty = false;
+        bool hasBaseline = false;
+        std::vector<float> baseline;
+    };
+
+    // The slot's contents in one step, so a host restore on another thread never lands between
+    // its block and its name; false, leaving contents alone, when the block is not compatible.
+    bool getSlotContents (int slot, SlotContents& contents);
+
     // A pasted block and its preset name, baseline and dirty flag, in one step: a host restore
     // on another thread never lands between them.
     bool pasteIntoSlot (int slot, const juce::MemoryBlock& block, const juce::String& presetName, bool dirty,

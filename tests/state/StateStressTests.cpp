@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include "state/StateClipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -30,6 +32,29 @@ float storedGain (const juce::XmlElement& chunk, const char* child)
                 return (float)param->getDoubleAttribute ("value");
 
     return std::numeric_limits<float>::quiet_NaN();
+}
+
+// One slot as a saved chunk holds it: its stored input gain, name, baseline input gain and mask.
+struct SavedSlot
+{
+    float gain = 0.0f;
+    juce::String name;
+    float baselineGain = 0.0f;
+    int mask = 0;
+};
+
+SavedSlot savedSlot (const juce::XmlElement& chunk, int slot)
+{
+    SavedSlot saved;
+    saved.gain = storedGain (chunk, slot == 0 ? "STATE_A" : "STATE_B");
+    saved.name = chunk.getStringAttribute (slot == 0 ? "presetAPath" : "presetBPath");
+    saved.mask = chunk.getIntAttribute (slot == 0 ? "dirtyMaskA" : "dirtyMaskB");
+
+    juce::MemoryBlock baseline;
+    baseline.fromBase64Encoding (chunk.getChildByName (slot == 0 ? "BASELINE_A" : "BASELINE_B")->getAllSubText());
+    juce::MemoryInputStream in (baseline, false);
+    saved.baselineGain = in.readFloat(); // the input gain is the first tracked parameter
+    return saved;
 }
 
 // Slot A at +6 dB input gain, slot B at -6 dB.
@@ -165,4 +190,99 @@ TEST (StateStress, everySlotOperationRacesHostSavesRestoresAndAutomationSafely)
     EXPECT_TRUE (xml->hasTagName ("QuarnState"));
     EXPECT_EQ (xml->getChildByName ("BASELINE_A")->getAllSubText().length(), 83);
     EXPECT_EQ (xml->getChildByName ("BASELINE_B")->getAllSubText().length(), 83);
+}
+
+TEST (StateStress, aPasteRacingHostRestoresNeverNamesOrBaselinesASlotForSettingsItDoesNotHold)
+{
+    ManualClock clock{3000000};
+    QuarnAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    auto& slots = processor.getSlots();
+
+    // The host's project: both slots "User/Restored" at -6 dB, clean.
+    setParameter (processor, ids::inGainDb, -6.0f);
+    slots.markPresetLoaded (0, "User/Restored");
+    ASSERT_TRUE (slots.copySlot (0, 1));
+    juce::MemoryBlock project;
+    processor.getStateInformation (project);
+
+    // The clipboard: "User/Pasted" loaded at +6 dB, then changed, so it is dirty.
+    clock.advance (300);
+    setParameter (processor, ids::inGainDb, 6.0f);
+    slots.markPresetLoaded (0, "User/Pasted");
+    clock.advance (300);
+    setParameter (processor, ids::warm, 1.0f);
+    StateClipboard clipboard;
+    ASSERT_TRUE (clipboard.copyFromSlot (slots, 0));
+
+    // What each slot holds, wholly, after a paste and after a restore, as a save writes it.
+    const auto savedNow = [&processor] (int slot)
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        const auto xml = xmlOf (chunk);
+        return xml != nullptr ? savedSlot (*xml, slot) : SavedSlot{};
+    };
+    SavedSlot pasted[2], restored[2];
+    for (int slot : {0, 1})
+    {
+        processor.setStateInformation (project.getData(), (int)project.getSize());
+        restored[slot] = savedNow (slot);
+        ASSERT_TRUE (clipboard.pasteIntoSlot (slots, slot));
+        pasted[slot] = savedNow (slot);
+        ASSERT_EQ (pasted[slot].name, "User/Pasted");
+        ASSERT_EQ (pasted[slot].mask, 1);
+        ASSERT_EQ (restored[slot].name, "User/Restored");
+        ASSERT_NE (pasted[slot].baselineGain, restored[slot].baselineGain);
+    }
+
+    const auto same = [] (const SavedSlot& a, const SavedSlot& b)
+    {
+        return juce::exactlyEqual (a.gain, b.gain) && a.name == b.name &&
+               juce::exactlyEqual (a.baselineGain, b.baselineGain) && a.mask == b.mask;
+    };
+
+    std::atomic<int> mixedSlots{0}, pastedSlotsSaved{0};
+    const auto checkASave = [&]
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        const auto xml = xmlOf (chunk);
+        if (xml == nullptr)
+        {
+            ++mixedSlots;
+            return;
+        }
+
+        for (int slot : {0, 1})
+        {
+            const auto saved = savedSlot (*xml, slot);
+            mixedSlots += same (saved, pasted[slot]) || same (saved, restored[slot]) ? 0 : 1;
+            pastedSlotsSaved += same (saved, pasted[slot]) ? 1 : 0;
+        }
+    };
+
+    std::atomic<bool> done{false};
+    std::thread host (
+        [&]
+        {
+            while (!done)
+            {
+                processor.setStateInformation (project.getData(), (int)project.getSize());
+                checkASave();
+            }
+        });
+
+    for (int i = 0; i < iterations; ++i)
+    {
+        EXPECT_TRUE (clipboard.pasteIntoSlot (slots, i % 2));
+        checkASave();
+        processor.handleUpdateNowIfNeeded();
+    }
+
+    done = true;
+    host.join();
+
+    EXPECT_EQ (mixedSlots.load(), 0);
+    EXPECT_GT (pastedSlotsSaved.load(), 0);
 }

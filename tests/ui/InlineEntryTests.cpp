@@ -3,49 +3,25 @@
 // tests run one at a time, since windows of parallel tests would take the focus from each other.
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WindowTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-namespace juce::detail
-{
-// JUCE's own Linux message loop step; modal loops are not compiled into the plug-in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce::detail
-
 namespace
 {
 using Capsule = juce::Component::SafePointer<InlineInputCapsule>;
-
-// Without a window manager Xvfb refuses some of the window properties JUCE sets, and Xlib's
-// default handler would end the process over it. JUCE's own copy of libX11 is the one loaded.
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-        if (auto* setHandler = (Handler (*) (Handler))dlsym (x11, "XSetErrorHandler"))
-            setHandler ([] (void*, void*) { return 0; });
-}
-
-void pump (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
-    while ((int)(end - juce::Time::getMillisecondCounter()) > 0)
-        if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
+using WindowTest::pump;
 
 struct InlineEntryWindow : ::testing::Test
 {
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        if (!WindowTest::hasDisplay())
             GTEST_SKIP() << "no display";
-        ignoreXErrors();
+        WindowTest::ignoreXErrors();
         openWindow();
     }
 
@@ -76,17 +52,8 @@ struct InlineEntryWindow : ::testing::Test
 
     void click (juce::Point<float> at, int times = 1)
     {
-        auto* peer = rig->host.getPeer();
         for (int i = 0; i < times; ++i)
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-        }
+            WindowTest::click (rig->host, at);
         pump (20);
     }
 
