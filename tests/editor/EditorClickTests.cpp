@@ -184,8 +184,8 @@ TEST_F (EditorClicks, eachButtonDoesItsOneThing)
         for (const auto& counter : counters)
         {
             const auto expected = row.gestureOn != nullptr && counter->parameter.getParameterID() == row.gestureOn;
-            EXPECT_EQ (counter->begins.load(), expected ? 1 : 0) << counter->parameter.getParameterID();
-            EXPECT_EQ (counter->ends.load(), expected ? 1 : 0) << counter->parameter.getParameterID();
+            EXPECT_EQ (counter->begins, expected ? 1 : 0) << counter->parameter.getParameterID();
+            EXPECT_EQ (counter->ends, expected ? 1 : 0) << counter->parameter.getParameterID();
         }
 
         // The flash lies over the clicked button, inside the button's own parent.
@@ -255,7 +255,7 @@ TEST_F (EditorClicks, characterButtonsSwitchTheirStageAndFlashOverThemselves)
         GestureCounter gestures (parameter (ids[i]));
         click (*buttons[i]);
         EXPECT_EQ (valueOf (ids[i]), 1.0f);
-        EXPECT_EQ (gestures.begins.load(), 1);
+        EXPECT_EQ (gestures.begins, 1);
         EXPECT_TRUE (e.characterFlash[i].isVisible());
         EXPECT_EQ (e.characterFlash[i].getBounds(), buttons[i]->getBounds());
     }
@@ -275,6 +275,6 @@ TEST_F (EditorClicks, onAMonoLayoutTheLinkButtonReadsMonoAndCannotChange)
     show (Panel::options);
     GestureCounter gestures (parameter (ParameterIds::clampLinkMode));
     e.buttonClicked (&e.linkModeButton);
-    EXPECT_EQ (gestures.changes.load(), 0);
+    EXPECT_EQ (gestures.changes, 0);
     EXPECT_EQ (e.linkModeButton.getButtonText(), "MONO");
 }

@@ -229,7 +229,7 @@ TEST_F (EditorPresets, thePresetNeverChangesTheBypassAndDefaultSwitchesTheStages
     for (const auto* id : {ParameterIds::warm, ParameterIds::trafo, ParameterIds::tube, ParameterIds::clara,
                            ParameterIds::grit, ParameterIds::fx, ParameterIds::clampLinkMode})
         EXPECT_EQ (valueOf (id), 0.0f) << id;
-    EXPECT_EQ (warmGestures.begins.load(), 1);
+    EXPECT_EQ (warmGestures.begins, 1);
     EXPECT_EQ (valueOf (ParameterIds::bypassOn), 1.0f);
     EXPECT_EQ (editor->linkModeButton.getButtonText(), "STEREO");
 }

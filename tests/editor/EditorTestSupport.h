@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetTestSupport.h"
+#include "SliderRig.h"
 #include "StateTestSupport.h"
 #include "TestSupport.h"
 #include "ui/editor/EditorLinks.h"
@@ -46,22 +47,7 @@ inline void pump (int ms)
     } while ((int)(end - juce::Time::getMillisecondCounter()) > 0);
 }
 
-// Counts the change gestures and value changes a host would see on one parameter.
-struct GestureCounter : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCounter (juce::RangedAudioParameter& p)
-        : parameter (p)
-    {
-        parameter.addListener (this);
-    }
-    ~GestureCounter() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-
-    juce::RangedAudioParameter& parameter;
-    std::atomic<int> begins{0}, ends{0}, changes{0};
-};
+using GestureCounter = SliderRig::GestureCounter;
 
 // Records the addresses the editor's links would open instead of opening a browser.
 struct LinkRecorder
