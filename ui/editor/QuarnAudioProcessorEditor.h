@@ -33,7 +33,9 @@
 // The work is split by concern over a few files: construction and destruction
 // (EditorConstruction.cpp), the layout table and stacking order (EditorLayout.cpp), captions and
 // colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
-// the panels (EditorPanels.cpp) and the preset operations (EditorPresets.cpp). The members stay
+// the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
+// itself in PresetMenu) and the places the browser, slot menu and dialogs will plug into
+// (EditorLaterParts.cpp). The members stay
 // in one declaration because their order is the order of destruction: several looks are
 // declared after the components that use them, so the destructor detaches every component from
 // its look first. They are public for those files and for the tests, which check the window
