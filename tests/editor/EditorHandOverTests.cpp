@@ -119,3 +119,28 @@ TEST_F (EditorHandOver, automationRacingTheMessageThreadEndsOnTheLastValues)
     EXPECT_TRUE (editor->bypassButton.getToggleState());
     EXPECT_TRUE (editor->gritButton.getToggleState());
 }
+
+TEST_F (EditorHandOver, closingWhileTheHostAutomatesFromItsThreadIsSafe)
+{
+    std::atomic<bool> running{true};
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; running; ++i)
+                for (const auto* id : {ParameterIds::bypassOn, ParameterIds::grit, ParameterIds::mode,
+                                       ParameterIds::safeLimiterMode, ParameterIds::clampLinkMode})
+                    set (id, (float)(i % 2));
+        });
+
+    for (int cycle = 0; cycle < 20; ++cycle)
+    {
+        close();
+        open (false);
+        deliver();
+    }
+
+    running = false;
+    host.join();
+    close();
+    EXPECT_EQ (processor->getActiveEditor(), nullptr);
+}
