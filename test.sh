@@ -23,13 +23,15 @@ else
     "${run[@]}"
 fi
 
-# The state stress test once more under ThreadSanitizer, built on its own: any data race between
-# host save and restore, the slot operations and automation fails the run.
-echo "test.sh: state stress test under ThreadSanitizer (its own build, a few minutes)"
+# The state stress test and the editor's hand-over of automation from another thread once more
+# under ThreadSanitizer, built on their own: any data race between host save and restore, the
+# slot operations, automation and the editor fails the run.
+echo "test.sh: state stress and editor hand-over tests under ThreadSanitizer (their own build, a few minutes)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan --target quarn_state_stress_tests
+cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests --gtest_filter='EditorHandOver.*'
 
 # The in-process tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
 # widget tests (sliders outliving their captions, value entries closed in every way) once more under
@@ -37,7 +39,8 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_t
 echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
       -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests quarn_ui_tests
+cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests quarn_ui_tests \
+      quarn_editor_tests
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
 for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
     ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$tests"
@@ -54,4 +57,13 @@ window_tests='InlineEntryWindow.*:StateMenuWindow.*'
 "${with_display[@]}" "$ui_tests" --gtest_filter="-$window_tests"
 for test in $("$ui_tests" --gtest_list_tests --gtest_filter="$window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
     "${with_display[@]}" "$ui_tests" --gtest_filter="$test"
+done
+
+# The editor window under the same sanitizers: 200 open and close cycles while audio and
+# automation run, closing it at every step of its fades, and the rest of its tests; those that
+# need the keyboard focus each in a process of their own.
+editor_tests=build-asan/tests/quarn_editor_tests
+"${with_display[@]}" "$editor_tests" --gtest_filter='-EditorFocusWindow.*'
+for test in $("$editor_tests" --gtest_list_tests --gtest_filter='EditorFocusWindow.*' | sed -n 's/^  //p'); do
+    "${with_display[@]}" "$editor_tests" --gtest_filter="EditorFocusWindow.$test"
 done

@@ -106,11 +106,6 @@ bool QuarnAudioProcessor::producesMidi() const
     return false;
 }
 
-juce::AudioProcessorEditor* QuarnAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool QuarnAudioProcessor::hasEditor() const
 {
     return true;
@@ -139,6 +134,12 @@ bool QuarnAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
         return false;
 
     return layouts.getMainInputChannelSet() == output;
+}
+
+// The editor shows "MONO" on a one-channel layout: a layout change is news to it like a state change.
+void QuarnAudioProcessor::processorLayoutsChanged()
+{
+    notifyPresetStateChanged();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

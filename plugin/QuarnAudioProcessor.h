@@ -42,6 +42,7 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     void reset() override;
+    // Defined with the editor (ui/editor), which depends on this class, not the other way round.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
     int getNumPrograms() override;
@@ -52,6 +53,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processorLayoutsChanged() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;

@@ -360,7 +360,7 @@ bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, c
     return true;
 }
 
-void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
+bool ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
 {
     const juce::ScopedLock sl (stateOperationLock);
 
@@ -371,8 +371,8 @@ void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
     // Raised before the load, so the changes it causes leave the dirty mask alone.
     suppressChangeTracking();
 
-    if (presetStore != nullptr)
-        presetStore->loadPresetFile (presetStore->resolvePresetPath (presetName));
+    if (presetStore == nullptr || !presetStore->loadPresetFile (presetStore->resolvePresetPath (presetName)))
+        return false;
 
     if (presetName.equalsIgnoreCase (defaultPresetName))
         restoreFactoryDefaultSwitches();
@@ -383,6 +383,7 @@ void ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
         bypass->setValueNotifyingHost (bypassValue);
 
     markPresetLoaded (slot, presetName);
+    return true;
 }
 
 // "Factory/Default" means every character stage off and the link at Stereo, whatever the file on

@@ -73,9 +73,9 @@ public:
 
     // Loads a preset into the active slot and marks it loaded, in one step. Loading
     // "Factory/Default" also switches every character stage off and the link to Stereo; the
-    // bypass stays as it was. A file that cannot be loaded changes no parameter, and the slot is
-    // still marked as holding the preset.
-    void applyPresetToActiveSlot (const juce::String& presetName);
+    // bypass stays as it was. A file that cannot be loaded changes nothing: no parameter, and the
+    // slot keeps its name, baseline and dirty mark; false then.
+    bool applyPresetToActiveSlot (const juce::String& presetName);
 
     void markPresetLoaded (int slot, const juce::String& presetName);
     void setSlotInfo (int slot, const juce::String& presetName, bool dirty, bool withBaseline,

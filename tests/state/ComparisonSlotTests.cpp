@@ -329,3 +329,26 @@ TEST_F (SlotsAB, aSlotWithoutBaselineGetsANameAndABaselineWhenSwitchedTo)
         << "without a default preset, the first listed one";
     EXPECT_EQ (processor.getSlots().getDirtyMask (1), 0);
 }
+
+TEST_F (SlotsAB, aPresetThatDoesNotLoadChangesNothingAndIsNotMarkedLoaded)
+{
+    auto& slots = processor.getSlots();
+    const auto userFolder = processor.getPresetStore()->getUserFolder();
+    userFolder.getChildFile ("Broken.tam").replaceWithText ("<QuarnParams><PARAM id=\"inGainDb\"");
+    userFolder.getChildFile ("Foreign.tam").replaceWithText ("<Other/>");
+
+    setParameter (processor, ids::inGainDb, 4.0f);
+    settle();
+    ASSERT_NE (slots.getDirtyMask (0), 0);
+
+    for (const auto* name : {"User/Broken", "User/Foreign", "User/Missing"})
+    {
+        SCOPED_TRACE (name);
+        const auto changes = processor.getStateChangeCount();
+        EXPECT_FALSE (slots.applyPresetToActiveSlot (name));
+        EXPECT_EQ (slots.getSlotPresetPath (0), "Factory/Default");
+        EXPECT_NE (slots.getDirtyMask (0), 0);
+        EXPECT_EQ (real (ids::inGainDb), 4.0f);
+        EXPECT_EQ (processor.getStateChangeCount(), changes);
+    }
+}

@@ -36,6 +36,10 @@ public:
     float getHoverAmount() const noexcept { return currentHoverAmount(); }
     const CornerSpec& getCorners() const noexcept { return corners; }
     bool isSelected() const noexcept { return selected; }
+    juce::Colour getCustomFill() const noexcept { return customFill; }
+    juce::Colour getCustomText() const noexcept { return customText; }
+    juce::Colour getHoverColour() const noexcept { return hoverColour; }
+    bool showsHoverRing() const noexcept { return showHoverRing; }
 
     // Where the text goes: the inset on each side, wider for a preset display too long to fit.
     juce::Rectangle<int> getTextArea() const;

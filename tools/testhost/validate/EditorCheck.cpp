@@ -127,6 +127,39 @@ namespace
         }
     }
 
+    // The plug-in's own window, as a host embeds it: 800 by 480, of fixed size, and staying so
+    // when the host resizes the window around it.
+    void attachAndResize (ValidationRun& run, TestHost::Plugin& plugin)
+    {
+        run.progress ("the editor attached to a window and resized by the host");
+        OpenEditor open (plugin);
+        if (open.editor == nullptr)
+            return run.fail ("the plug-in gave no editor");
+        pump (openMs);
+
+        auto& editor = *open.editor;
+        const auto size = [] (const juce::Component& c)
+        { return juce::String (c.getWidth()) + " x " + juce::String (c.getHeight()); };
+        if (editor.getWidth() != 800 || editor.getHeight() != 480)
+            run.fail ("the editor opened at " + size (editor) + ", not 800 x 480");
+        if (editor.isResizable())
+            run.fail ("the editor says it can be resized");
+        if (editor.getPeer() == nullptr || !editor.isShowing())
+            run.fail ("the editor is not showing in its window");
+
+        for (const auto& [w, h] : {std::pair{1000, 700}, {400, 300}, {800, 480}})
+        {
+            editor.setSize (w, h);
+            pump (openMs / 4);
+            for (auto* embedded : editor.getChildren())
+                if (embedded->getWidth() != 800 || embedded->getHeight() != 480)
+                    run.fail ("resized by the host to " + juce::String (w) + " x " + juce::String (h) +
+                              ", the plug-in's view became " + size (*embedded));
+        }
+        open.close();
+        pump (openMs / 4);
+    }
+
     void openWhileProcessing (ValidationRun& run, TestHost::Plugin& plugin, bool automate, const char* what)
     {
         run.progress (what);
@@ -193,8 +226,8 @@ namespace
 void checkEditor (ValidationRun& run)
 {
     run.beginCheck (
-        6,
-        "editor: open and close cycles, opening while processing, closing under automation, destroying with it open");
+        6, "editor: its own 800 by 480 window attached and resized, open and close cycles, opening while processing, "
+           "closing under automation, destroying with it open");
 
     if (!displayAvailable())
     {
@@ -209,6 +242,7 @@ void checkEditor (ValidationRun& run)
             run.fail ("the plug-in says it has no editor");
 
         noteLocaleUnderACHost (run, *plugin);
+        attachAndResize (run, *plugin);
         openAndCloseCycles (run, *plugin);
         openWhileProcessing (run, *plugin, false, "opening the editor while audio runs on another thread");
         openWhileProcessing (run, *plugin, true, "closing the editor while automation runs");

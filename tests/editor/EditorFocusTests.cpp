@@ -1,0 +1,159 @@
+// Keyboard focus in a real window: a value being typed keeps the focus, and stays visible above
+// the bypass dimmer, whatever switches the bypass on. One test at a time, since windows of
+// parallel tests would take the focus from each other.
+#include "EditorTestSupport.h"
+
+#include "UiTestClock.h"
+#include "parameters/ParameterIds.h"
+#include "ui/controls/InlineEditLabel.h"
+#include "ui/controls/InlineInputCapsule.h"
+
+#include <thread>
+
+namespace
+{
+using EditorTest::EditorFixture;
+using EditorTest::pump;
+
+struct EditorFocusWindow : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        EDITOR_NEEDS_WINDOW();
+        open();
+
+        // The window takes the focus itself when it handles the system's focus-in, which may come
+        // late and would take it from an open entry then: wait for that first.
+        focusTaker.setWantsKeyboardFocus (true);
+        editor->addAndMakeVisible (focusTaker);
+        focusTaker.setBounds (796, 476, 4, 4);
+        for (int i = 0; i < 100 && !(editor->getPeer()->isFocused() && focusTaker.hasKeyboardFocus (false)); ++i)
+        {
+            focusTaker.grabKeyboardFocus();
+            pump (10);
+        }
+        pump (50);
+        ASSERT_TRUE (focusTaker.hasKeyboardFocus (false));
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeChildComponent (&focusTaker);
+        EditorFixture::TearDown();
+    }
+
+    // Until the system's focus events have settled: the component has held the focus a while.
+    static void holdFocus (juce::Component& c)
+    {
+        for (int held = 0, i = 0; held < 10 && i < 300; ++i)
+        {
+            held = c.hasKeyboardFocus (false) ? held + 1 : 0;
+            if (held == 0)
+                c.grabKeyboardFocus();
+            pump (10);
+        }
+        ASSERT_TRUE (c.hasKeyboardFocus (false));
+    }
+
+    void doubleClick (juce::Component& target)
+    {
+        auto* peer = editor->getPeer();
+        const auto at = editor->getLocalArea (&target, target.getLocalBounds()).getCentre().toFloat();
+        for (int i = 0; i < 2; ++i)
+            for (auto mods : {juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                        juce::MouseInputSource::defaultPressure,
+                                        juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        pump (20);
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            editor->getPeer()->handleKeyPress (juce::KeyPress ((int)c, {}, c));
+        pump (20);
+    }
+
+    void bypassFromTheHostsThread()
+    {
+        std::thread host ([this] { set (ParameterIds::bypassOn, 1.0f); });
+        host.join();
+        settle();
+    }
+
+    juce::Component focusTaker;
+};
+} // namespace
+
+TEST_F (EditorFocusWindow, bypassSwitchedOnLeavesAHalfTypedKnobValueAlone)
+{
+    auto& e = *editor;
+    click (e.optionsButton);
+    ASSERT_TRUE (e.optionsPanel.isVisible());
+
+    doubleClick (e.inputLpfSlider);
+    auto* label = e.inputLpfSlider.getInlineLabel();
+    ASSERT_NE (label, nullptr);
+    auto* field = label->getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    ASSERT_TRUE (field->hasKeyboardFocus (false));
+    type ("1234");
+
+    const auto before = valueOf (ParameterIds::inputLpf);
+    bypassFromTheHostsThread();
+    ASSERT_TRUE (e.bypassDimmer.isVisible());
+
+    EXPECT_TRUE (field->hasKeyboardFocus (false)) << "the half-typed value keeps the focus";
+    EXPECT_EQ (field->getText(), "1234");
+    EXPECT_EQ (valueOf (ParameterIds::inputLpf), before) << "nothing committed";
+    EXPECT_GT (e.getIndexOfChildComponent (&e.optionsPanel), e.getIndexOfChildComponent (&e.bypassDimmer));
+}
+
+TEST_F (EditorFocusWindow, bypassSwitchedOnLeavesAHalfTypedFaderValueAlone)
+{
+    ScopedUiTestClock uiClock (90000);
+    auto& e = *editor;
+    click (e.optionsButton);
+    ASSERT_TRUE (e.optionsPanel.isVisible());
+
+    doubleClick (e.outGainSlider);
+    juce::Component::SafePointer<InlineInputCapsule> capsule (e.outGainSlider.getActiveCapsule());
+    ASSERT_TRUE (capsule != nullptr);
+    holdFocus (capsule->getEditor());
+    type ("-3");
+    ASSERT_TRUE (capsule->getEditor().hasKeyboardFocus (false));
+    const auto before = valueOf (ParameterIds::outGainDb);
+
+    bypassFromTheHostsThread();
+    ASSERT_TRUE (e.bypassDimmer.isVisible());
+    ASSERT_TRUE (capsule != nullptr);
+    EXPECT_TRUE (capsule->getEditor().hasKeyboardFocus (false)) << "the options panel did not take it";
+    EXPECT_EQ (capsule->getEditor().getText(), "-3");
+    EXPECT_EQ (valueOf (ParameterIds::outGainDb), before) << "nothing committed";
+}
+
+TEST_F (EditorFocusWindow, anOpenValueEntryStaysAboveTheDimmer)
+{
+    // The entries' fades stand still on the held clock, so an entry stays open however the
+    // system's focus events go.
+    ScopedUiTestClock uiClock (90000);
+    auto& e = *editor;
+    doubleClick (e.outGainSlider);
+    juce::Component::SafePointer<InlineInputCapsule> capsule (e.outGainSlider.getActiveCapsule());
+    ASSERT_TRUE (capsule != nullptr);
+    ASSERT_EQ (capsule->getParentComponent(), editor.get());
+
+    bypassFromTheHostsThread();
+    ASSERT_TRUE (e.bypassDimmer.isVisible());
+    ASSERT_TRUE (capsule != nullptr);
+    EXPECT_GT (e.getIndexOfChildComponent (capsule), e.getIndexOfChildComponent (&e.bypassDimmer));
+
+    // The release knob's entry lives inside the knob: the knob comes above the dimmer with it.
+    doubleClick (e.releaseSlider);
+    ASSERT_NE (e.releaseSlider.getInlineLabel(), nullptr);
+    e.refreshZOrder();
+    EXPECT_GT (e.getIndexOfChildComponent (&e.releaseSlider), e.getIndexOfChildComponent (&e.bypassDimmer));
+    EXPECT_LT (e.getIndexOfChildComponent (&e.releaseSlider), e.getIndexOfChildComponent (&e.prevPresetButton));
+}

@@ -1,0 +1,79 @@
+// Pictures of the whole window in its main states, written to the build folder's screenshots/
+// for a person to look at.
+#include "EditorTestSupport.h"
+
+#include "parameters/ParameterIds.h"
+
+namespace
+{
+using EditorTest::EditorFixture;
+
+struct EditorScreenshots : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        open (false);
+        settle();
+    }
+
+    // Every fade run to its end, then the window drawn as it is on screen.
+    void write (const char* name)
+    {
+        auto& e = *editor;
+        e.panelAnimator.cancelAllAnimations (true);
+        for (auto* overlay : {&e.bypassDimmer, &e.presetFlash, &e.clickFlash})
+            for (int i = 0; i < 30 && overlay->isTimerRunning(); ++i)
+                overlay->timerCallback();
+        e.gritBackground->setGritVisible (valueOf (ParameterIds::grit) > 0.5f, false);
+
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const juce::File folder (QUARN_SCREENSHOT_DIR);
+        folder.createDirectory();
+        const auto file = folder.getChildFile (juce::String (name) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+
+        // Not blank: the background and the controls are there.
+        EXPECT_NE (image.getPixelAt (400, 300), image.getPixelAt (455, 144)) << name;
+    }
+};
+} // namespace
+
+TEST_F (EditorScreenshots, defaultWindow)
+{
+    write ("editor-default");
+}
+
+TEST_F (EditorScreenshots, gritOn)
+{
+    set (ParameterIds::grit, 1.0f);
+    set (ParameterIds::warm, 1.0f);
+    editor->handleUpdateNowIfNeeded();
+    settle();
+    write ("editor-grit");
+}
+
+TEST_F (EditorScreenshots, bypassed)
+{
+    set (ParameterIds::bypassOn, 1.0f);
+    editor->handleUpdateNowIfNeeded();
+    settle();
+    write ("editor-bypassed");
+}
+
+TEST_F (EditorScreenshots, optionsAndExtraPanelsOpen)
+{
+    editor->optionsButton.setToggleState (true, juce::sendNotificationSync);
+    editor->extraPanelVisible = true;
+    editor->updateExtraPanelVisibility();
+    write ("editor-options-extra");
+}
+
+TEST_F (EditorScreenshots, informationPanelOpen)
+{
+    editor->toggleInfoPanel();
+    write ("editor-information");
+}

@@ -1,0 +1,24 @@
+// What the preset browser, the A/B slot menu and the embedded dialogs will do. Until they exist
+// these calls do nothing, so the buttons and callbacks that lead to them are already in place.
+#include "ui/editor/QuarnAudioProcessorEditor.h"
+
+void QuarnAudioProcessorEditor::togglePresetBrowser()
+{
+    if (isClosing)
+        return;
+}
+
+void QuarnAudioProcessorEditor::showSlotMenu (int, juce::Component*)
+{
+    if (isClosing)
+        return;
+}
+
+void QuarnAudioProcessorEditor::closeSlotMenu() {}
+
+juce::Component* QuarnAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<juce::Component>)
+{
+    return nullptr;
+}
+
+void QuarnAudioProcessorEditor::dismissEmbeddedDialog (juce::Component*) {}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "plugin/QuarnAudioProcessor.h"
+#include "ui/controls/AnimatedQuarnTextButton.h"
+#include "ui/controls/BarButton.h"
+#include "ui/controls/EphemeralOverlay.h"
+#include "ui/controls/GritBackgroundLayer.h"
+#include "ui/controls/InfoPanel.h"
+#include "ui/controls/InfoPanelDismissLayer.h"
+#include "ui/controls/InfoPanelToggleHitbox.h"
+#include "ui/controls/InteractiveSlider.h"
+#include "ui/controls/MeterSource.h"
+#include "ui/controls/QuarnGRBar.h"
+#include "ui/controls/QuarnLEDBar.h"
+#include "ui/editor/PresetMenu.h"
+#include "ui/look/HalvexHitboxLNF.h"
+#include "ui/look/QuarnButtonLAF.h"
+#include "ui/look/QuarnKnobLAF.h"
+#include "ui/look/QuarnLookAndFeel.h"
+#include "ui/look/QuarnSmallWhiteKnobLAF.h"
+#include "ui/look/QuarnThumbLAF.h"
+#include "ui/look/TransparentCalloutLaf_Global.h"
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The plug-in's 800 by 480 window: every control, panel and overlay at its fixed place, attached
+// to its parameter and listening to the processor through its editor interface.
+//
+// The work is split by concern over a few files: construction and destruction
+// (EditorConstruction.cpp), the layout table and stacking order (EditorLayout.cpp), captions and
+// colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
+// the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
+// itself in PresetMenu) and the places the browser, slot menu and dialogs will plug into
+// (EditorLaterParts.cpp). The members stay
+// in one declaration because their order is the order of destruction: several looks are
+// declared after the components that use them, so the destructor detaches every component from
+// its look first. They are public for those files and for the tests, which check the window
+// child by child.
+class QuarnAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                  public juce::ComponentListener,
+                                  public juce::Button::Listener,
+                                  public juce::ChangeListener,
+                                  public juce::AudioProcessorValueTreeState::Listener,
+                                  public juce::AsyncUpdater
+{
+public:
+    explicit QuarnAudioProcessorEditor (QuarnAudioProcessor& processor);
+    ~QuarnAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    void componentVisibilityChanged (juce::Component& component) override;
+    void componentBeingDeleted (juce::Component& component) override;
+    void buttonClicked (juce::Button* button) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    // Layout and stacking order.
+    struct LayoutRow
+    {
+        juce::Component* child;
+        juce::Component* parent;
+        juce::Rectangle<int> bounds;
+    };
+
+    // Every child the layout places, with its parent and bounds, in the order they are set.
+    std::vector<LayoutRow> layoutTable();
+    void refreshZOrder();
+
+    // Captions and colours.
+    void setBarButtonColours (BarButton& button, juce::Colour fill, juce::Colour text, juce::Colour hoverFill);
+    void updateModeButton (int mode);
+    void updateSafeLimiterButton (int mode);
+    void updateLinkModeButton();
+    void updateClipShapeButton (BarButton& button, const juce::String& prefix, int value);
+    void updateFilterTypeButton();
+    void updateShortcutsButton();
+    void applyGritTextColours (bool gritOn);
+    void updateSlotSelection();
+    // Everything that shows the processor's state but has no attachment: after a slot switch, a
+    // paste, a restore or a layout change.
+    void refreshStateCaptions();
+
+    // Panels and flashes.
+    void toggleOptionsPanel (bool open);
+    void toggleInfoPanel();
+    void updateExtraPanelVisibility();
+    void releasePresetButtonsHover();
+    void flashClick (BarButton& button);
+    void showBypassDimmer (bool on);
+
+    // Preset operations.
+    void refreshPresetList();
+    static bool splitPresetPath (const juce::String& path, juce::String& folder, juce::String& name);
+    PresetGroups groupPresetsByFolder();
+    std::vector<juce::String> getPresetPathsInMenuOrder();
+    void stepPreset (int direction);
+    void applyPreset (const juce::String& path);
+    juce::String findFallbackPresetName();
+    void updatePresetDisplay();
+    bool presetExists (const juce::String& name) const;
+
+    // What later parts of the editor fill in: the preset browser, the A/B slot menu and the
+    // embedded dialogs. They do nothing yet.
+    void togglePresetBrowser();
+    void showSlotMenu (int slot, juce::Component* anchor);
+    void closeSlotMenu();
+    juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
+    void dismissEmbeddedDialog (juce::Component* host);
+
+    // The six character buttons and their flashes, in the order warm, trafo, tube, clara, grit, fx.
+    std::array<AnimatedQuarnTextButton*, 6> characterButtons();
+    std::array<InteractiveSlider*, 6> sliders();
+
+    //==============================================================================
+    // Members in the order they must be destroyed in reverse.
+    std::vector<std::unique_ptr<juce::Component>> embeddedDialogs;
+    std::atomic<int> openDialogCount{0};
+    juce::Component::SafePointer<juce::Component> topDialog;
+
+    PresetStore* presetStore = nullptr;
+    std::vector<PresetListEntry> presetList;
+    bool presetListLoaded = false;
+    std::map<juce::String, bool> folderExpanded;
+    juce::uint32 browserReopenBlockedUntilMs = 0;
+    juce::Component::SafePointer<juce::CallOutBox> presetCallout;
+    juce::Component::SafePointer<juce::CallOutBox> slotMenuCallout;
+    std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
+
+    // Read by parameterChanged on any thread while the destructor sets it.
+    std::atomic<bool> isClosing{false};
+    QuarnAudioProcessor& audioProcessor;
+
+    juce::Image backgroundImage;
+    juce::Image gritBackgroundImage;
+    juce::Image knobImage;
+    juce::Image whiteThumbImage;
+    juce::Image pinkThumbImage;
+    std::unique_ptr<GritBackgroundLayer> gritBackground;
+
+    // Handed over from parameterChanged (any thread) to handleAsyncUpdate; each value is stored
+    // before its pending flag.
+    std::atomic<bool> bypassUpdatePending{false}, pendingBypassOn{false};
+    std::atomic<bool> gritUpdatePending{false}, pendingGritOn{false};
+    std::atomic<bool> linkModeUpdatePending{false};
+    std::atomic<bool> modeUpdatePending{false}, safeLimiterUpdatePending{false};
+    int lastStateChangeCount = -1;
+
+    BarButton prevPresetButton, nextPresetButton, presetDisplay, slotAButton, slotBButton, optionsButton, bypassButton;
+    InfoPanel optionsPanel, extraPanel;
+    BarButton modeButton, safeLimiterButton, linkModeButton, clipOneButton, clipTwoButton, filterTypeButton,
+        manualButton, websiteButton, shortcutsButton;
+    juce::Label versionLabel;
+    juce::ComponentAnimator panelAnimator;
+    std::unique_ptr<HalvexHitboxLNF> hitboxLookAndFeel;
+    InfoPanelDismissLayer infoPanelDismissLayer;
+    InfoPanel infoPanel;
+    InfoPanelToggleHitbox infoPanelToggleHitbox;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    std::unique_ptr<SliderAttachment> inGainAttachment, outGainAttachment, clampCeilAttachment, releaseAttachment,
+        inputHpfAttachment, inputLpfAttachment;
+    std::unique_ptr<ButtonAttachment> warmAttachment, trafoAttachment, tubeAttachment, claraAttachment, gritAttachment,
+        fxAttachment, bypassAttachment;
+
+    QuarnButtonLAF buttonLookAndFeel;
+    AnimatedQuarnTextButton warmButton{"warm"}, trafoButton{"trafo"}, tubeButton{"tube"}, claraButton{"clara"},
+        gritButton{"grit"}, fxButton{"fx"};
+    InteractiveSlider inGainSlider, outGainSlider, clampCeilSlider, releaseSlider, inputHpfSlider, inputLpfSlider;
+    juce::Label inLabel, clampLabel, outLabel, hpfLabel, lpfLabel;
+    std::unique_ptr<QuarnThumbLAF> whiteThumbLookAndFeel, pinkThumbLookAndFeel;
+    std::unique_ptr<QuarnKnobLAF> knobLookAndFeel;
+    std::unique_ptr<QuarnSmallWhiteKnobLAF> smallKnobLookAndFeel;
+    bool extraPanelVisible = false;
+
+    // What the meters read: the values the engine publishes.
+    PublishedMeterValues meterValues;
+    QuarnLEDBar levelMeter;
+    QuarnGRBar gainReductionMeter;
+    QuarnLookAndFeel mainLookAndFeel;
+    EphemeralOverlay bypassDimmer, presetFlash, clickFlash;
+    std::array<EphemeralOverlay, 6> characterFlash;
+    bool bypassDimmerShown = false;
+
+private:
+    void setUpHeader();
+    void setUpPanels();
+    void setUpCharacterButtons();
+    void setUpSliders();
+    void showCurrentState();
+    void addBarButton (BarButton& button, bool clickingToggles);
+    void attachCharacterFlash (AnimatedQuarnTextButton& button, EphemeralOverlay& overlay);
+    void changeParameterWithGesture (const char* id, float newValue);
+    int rawParameterInt (const char* id) const;
+    void bringOpenValueEntriesToFront();
+    void bringToFrontKeepingTypedFocus (juce::Component& component);
+    void cancelOwnDesktopAnimations();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuarnAudioProcessorEditor)
+};
