@@ -1,6 +1,7 @@
 // The value entries in a real window (under Xvfb without a display of one's own): clicks and
 // keys go through the window's peer as the system's would, and keyboard focus is real. These
 // tests run one at a time, since windows of parallel tests would take the focus from each other.
+#include "RealWindow.h"
 #include "SliderRig.h"
 #include "UiTestClock.h"
 
@@ -9,35 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-namespace juce::detail
-{
-// JUCE's own Linux message loop step; modal loops are not compiled into the plug-in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce::detail
-
 namespace
 {
 using Capsule = juce::Component::SafePointer<InlineInputCapsule>;
-
-// Without a window manager Xvfb refuses some of the window properties JUCE sets, and Xlib's
-// default handler would end the process over it. JUCE's own copy of libX11 is the one loaded.
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-        if (auto* setHandler = (Handler (*) (Handler))dlsym (x11, "XSetErrorHandler"))
-            setHandler ([] (void*, void*) { return 0; });
-}
-
-void pump (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
-    while ((int)(end - juce::Time::getMillisecondCounter()) > 0)
-        if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
+using RealWindow::ignoreXErrors;
+using RealWindow::pump;
 
 struct InlineEntryWindow : ::testing::Test
 {
