@@ -136,14 +136,7 @@ struct DialogWindow : ::testing::Test
 
     void clickAt (juce::Point<float> at)
     {
-        auto* peer = editor->getPeer();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
+        RealWindow::click (*editor->getPeer(), at);
         pump (20);
     }
 

@@ -53,17 +53,8 @@ struct InlineEntryWindow : ::testing::Test
 
     void click (juce::Point<float> at, int times = 1)
     {
-        auto* peer = rig->host.getPeer();
         for (int i = 0; i < times; ++i)
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
-                                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, {},
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::Time::currentTimeMillis());
-        }
+            RealWindow::click (*rig->host.getPeer(), at);
         pump (20);
     }
 

@@ -31,4 +31,12 @@ inline void pump (int ms)
         if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+// A left click at a point of the window, through its peer as the system's would come.
+inline void click (juce::ComponentPeer& peer, juce::Point<float> at)
+{
+    for (const auto mods : {juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys()})
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+}
 } // namespace RealWindow

@@ -11,10 +11,7 @@ ConfirmContent::ConfirmContent (const juce::String& title, const juce::String& m
     : confirmButton ({}, UiFonts::medium (15.0f))
     , cancelButton ({}, UiFonts::medium (15.0f))
 {
-    styleLabel (*this, brandLabel, brandText, UiFonts::bold (16.0f), UiPalette::textCream,
-                juce::Justification::centredLeft);
-    styleLabel (*this, titleLabel, title, UiFonts::medium (16.0f), UiPalette::textCream,
-                juce::Justification::centredLeft);
+    addHeader (*this, brandLabel, titleLabel, title);
     styleLabel (*this, messageLabel, message, UiFonts::medium (15.0f), juce::Colours::white,
                 juce::Justification::centred);
 

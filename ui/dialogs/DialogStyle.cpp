@@ -33,6 +33,14 @@ void styleDialogButton (juce::Component& parent, BarButton& button, const juce::
     parent.addAndMakeVisible (button);
 }
 
+void addHeader (juce::Component& parent, juce::Label& brandLabel, juce::Label& titleLabel, const juce::String& title)
+{
+    styleLabel (parent, brandLabel, brandText, UiFonts::bold (16.0f), UiPalette::textCream,
+                juce::Justification::centredLeft);
+    styleLabel (parent, titleLabel, title, UiFonts::medium (16.0f), UiPalette::textCream,
+                juce::Justification::centredLeft);
+}
+
 void layoutHeader (juce::Label& brandLabel, juce::Label& titleLabel, int width, int t)
 {
     const auto inner = juce::jmax (width - 24, 0);

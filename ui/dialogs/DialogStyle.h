@@ -15,6 +15,9 @@ void styleLabel (juce::Component& parent, juce::Label& label, const juce::String
                  juce::Colour colour, juce::Justification justification);
 void styleDialogButton (juce::Component& parent, BarButton& button, const juce::String& text);
 
+// The maker's name and the title, both cream, on the left of the header row.
+void addHeader (juce::Component& parent, juce::Label& brandLabel, juce::Label& titleLabel, const juce::String& title);
+
 // The brand in its own width (never more than the row has) and the title in what is left, along a
 // header t pixels tall across a panel `width` wide.
 void layoutHeader (juce::Label& brandLabel, juce::Label& titleLabel, int width, int t);

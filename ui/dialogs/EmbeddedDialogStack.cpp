@@ -21,8 +21,13 @@ namespace
         };
     }
 
-    void wearContentLook (juce::Component& host, TamModalContent& content)
+    // What both dialogs wire alike: ok and cancel, and the host wearing the content's look.
+    template <typename Content>
+    void wireButtonsAndLook (Content& content, juce::Component& host, const std::function<void (int)>& finish)
     {
+        content.confirmButton.onClick = finishWith (finish, 1);
+        content.cancelButton.onClick = finishWith (finish, 0);
+
         if (&host.getLookAndFeel() != &content.dialogLookAndFeel)
             host.setLookAndFeel (&content.dialogLookAndFeel);
     }
@@ -94,12 +99,8 @@ void EmbeddedDialogStack::showConfirmDialog (const juce::String& title, const ju
         this, [=] { return std::make_unique<ConfirmContent> (title, message, okText, cancelText); },
         [] (ConfirmContent* content, juce::Component* host, std::function<void (int)> finish)
         {
-            if (content == nullptr || host == nullptr)
-                return;
-
-            content->confirmButton.onClick = finishWith (finish, 1);
-            content->cancelButton.onClick = finishWith (finish, 0);
-            wearContentLook (*host, *content);
+            if (content != nullptr && host != nullptr)
+                wireButtonsAndLook (*content, *host, finish);
         },
         [onResult = std::move (onResult)] (ConfirmContent*, int result)
         {
@@ -119,9 +120,7 @@ void EmbeddedDialogStack::showPresetNameDialog (const juce::String& title, const
             if (content == nullptr || host == nullptr)
                 return;
 
-            content->confirmButton.onClick = finishWith (finish, 1);
-            content->cancelButton.onClick = finishWith (finish, 0);
-            wearContentLook (*host, *content);
+            wireButtonsAndLook (*content, *host, finish);
 
             auto& field = content->textField;
             field.grabKeyboardFocus();

@@ -15,10 +15,7 @@ TextInputContent::TextInputContent (const juce::String& title, const juce::Strin
     styleDialogButton (*this, confirmButton, "CONFIRM");
     styleDialogButton (*this, cancelButton, "CANCEL");
 
-    styleLabel (*this, brandLabel, brandText, UiFonts::bold (16.0f), UiPalette::textCream,
-                juce::Justification::centredLeft);
-    styleLabel (*this, titleLabel, title, UiFonts::medium (16.0f), UiPalette::textCream,
-                juce::Justification::centredLeft);
+    addHeader (*this, brandLabel, titleLabel, title);
     styleLabel (*this, messageLabel, message, UiFonts::medium (16.0f), juce::Colours::white,
                 juce::Justification::centred);
 
