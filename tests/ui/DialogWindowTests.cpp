@@ -484,7 +484,10 @@ TEST_F (DialogWindow, screenshotsOfTheDialogsOverTheWindow)
     shoot ("dialog-name.png");
     click (topContent<TamDialog::PresetNameContent>().cancelButton);
 
-    editor->dialogs.showConfirmDialog ("No Write Access",
-                                       "This preset location is not writable. Check folder permissions.", "OK", "", {});
+    // The longest message the preset operations show.
+    editor->dialogs.showConfirmDialog ("Invalid Name",
+                                       "That preset name is not valid on macOS/Windows. Remove reserved characters "
+                                       "or trailing dots/spaces.",
+                                       "OK", "", {});
     shoot ("dialog-notice.png");
 }
