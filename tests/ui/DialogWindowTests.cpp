@@ -137,34 +137,34 @@ struct DialogWindow : ::testing::Test
     void clickAt (juce::Point<float> at)
     {
         RealWindow::click (*editor->getPeer(), at);
-        pump (20);
+        RealWindow::settle();
     }
 
     void press (const juce::KeyPress& key)
     {
         editor->getPeer()->handleKeyPress (key);
-        pump (20);
+        RealWindow::settle();
     }
 
     void type (const juce::String& text)
     {
         for (auto c : text)
             editor->getPeer()->handleKeyPress (juce::KeyPress ((int)c, {}, c));
-        pump (20);
+        RealWindow::settle();
     }
 
     void openConfirm (const juce::String& cancelText = "Cancel")
     {
         editor->dialogs.showConfirmDialog ("Delete Preset", "Are you sure you want to permanently delete\n\"Bass\"?",
                                            "Delete", cancelText, results.confirm());
-        pump (20);
+        RealWindow::settle();
     }
 
     void openName (const juce::String& initial = "My Preset")
     {
         editor->dialogs.showPresetNameDialog ("Save Preset", "Enter a name for the new preset", initial,
                                               results.named());
-        pump (20);
+        RealWindow::settle();
     }
 
     juce::TextEditor& nameField() const { return topContent<TamDialog::PresetNameContent>().textField; }
@@ -265,7 +265,6 @@ TEST_F (DialogWindow, escapeInTheNameFieldClosesNothing)
 {
     openName();
     press (escapeKey);
-    pump (30);
     EXPECT_TRUE (results.values.isEmpty());
     EXPECT_EQ (editor->dialogs.getOpenDialogCount(), 1);
     EXPECT_TRUE (nameField().hasKeyboardFocus (false));
@@ -309,7 +308,7 @@ TEST_F (DialogWindow, aResultThatOpensTheNextDialogLeavesThatOneOnTopWithTheFocu
                                                   "Overwrite", "Cancel", results.confirm());
                                               second = editor->dialogs.getTopDialog();
                                           });
-    pump (20);
+    RealWindow::settle();
     auto* first = top();
     press (returnKey);
 
@@ -366,7 +365,7 @@ TEST_F (DialogWindow, closingTheEditorWithDialogsOpenDeliversNothing)
     EXPECT_EQ (editor->dialogs.getOpenDialogCount(), 2);
 
     editor.reset();
-    pump (30);
+    RealWindow::settle();
     lateFinish (1);
     EXPECT_TRUE (results.values.isEmpty());
 }
@@ -418,17 +417,17 @@ TEST_F (DialogWindow, aFocusedNameFieldKeepsTheFocusThroughRefreshesAndAutomatio
                 std::this_thread::sleep_for (std::chrono::milliseconds (1));
             }
         });
-    const auto refreshesBefore = editor->refreshes;
+    // Each letter is followed by at least one refresh before the next.
     for (auto c : juce::String ("Crunch"))
     {
         editor->getPeer()->handleKeyPress (juce::KeyPress ((int)c, {}, c));
-        pump (15);
+        const auto refreshesBefore = editor->refreshes;
+        EXPECT_TRUE (RealWindow::pumpUntil ([&] { return editor->refreshes > refreshesBefore; }));
     }
     stop = true;
     automation.join();
-    pump (20);
+    RealWindow::settle();
 
-    EXPECT_GT (editor->refreshes - refreshesBefore, 3);
     EXPECT_TRUE (nameField().hasKeyboardFocus (false));
     EXPECT_EQ (nameField().getText(), "Crunch");
     EXPECT_TRUE (editor->keysHeard.isEmpty()) << "no letter reached the editor's shortcuts";

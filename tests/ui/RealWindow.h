@@ -6,6 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+#include <memory>
+
 namespace juce::detail
 {
 // JUCE's own Linux message loop step; modal loops are not compiled into the plug-in.
@@ -31,6 +34,29 @@ inline void pump (int ms)
         if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+// Runs the message loop until the condition holds, for at most maxMs.
+inline bool pumpUntil (const std::function<bool()>& done, int maxMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)maxMs;
+    while (!done())
+    {
+        if ((int)(end - juce::Time::getMillisecondCounter()) <= 0)
+            return false;
+        if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+// Runs the message loop until every message posted so far has been handled: slow builds (the
+// sanitizers) may take longer to paint than a fixed pause allows.
+inline bool settle()
+{
+    auto reached = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return pumpUntil ([reached] { return *reached; });
+}
+
 // A left click at a point of the window, through its peer as the system's would come.
 inline void click (juce::ComponentPeer& peer, juce::Point<float> at)
 {
