@@ -95,12 +95,16 @@ struct DialogWindow : ::testing::Test
 
         // The editor sits in a window of the host's that does not take the focus itself, so the
         // system's focus-in, which may reach JUCE late, leaves the focus where it is.
-        editor = std::make_unique<StandInEditor>();
         window.setSize (800, 480);
-        window.addAndMakeVisible (*editor);
         window.addToDesktop (0);
         window.setVisible (true);
+        openEditor();
+    }
 
+    void openEditor()
+    {
+        editor = std::make_unique<StandInEditor>();
+        window.addAndMakeVisible (*editor);
         for (int i = 0; i < 100 && !editor->hasKeyboardFocus (true); ++i)
         {
             editor->grabKeyboardFocus();
@@ -368,6 +372,33 @@ TEST_F (DialogWindow, closingTheEditorWithDialogsOpenDeliversNothing)
     RealWindow::settle();
     lateFinish (1);
     EXPECT_TRUE (results.values.isEmpty());
+}
+
+TEST_F (DialogWindow, aResultThatClosesTheEditorEndsTheDialogCleanly)
+{
+    for (const auto byKey : {false, true})
+    {
+        SCOPED_TRACE (byKey ? "Return" : "ok button");
+        if (editor == nullptr)
+            openEditor();
+
+        int calls = 0;
+        editor->dialogs.showConfirmDialog ("T", "M", "OK", "Cancel",
+                                           [this, &calls] (int)
+                                           {
+                                               ++calls;
+                                               editor.reset();
+                                           });
+        RealWindow::settle();
+        if (byKey)
+            window.getPeer()->handleKeyPress (returnKey);
+        else
+            RealWindow::click (*window.getPeer(), {326.0f, 302.0f});
+        RealWindow::settle();
+
+        EXPECT_EQ (calls, 1);
+        EXPECT_EQ (editor, nullptr);
+    }
 }
 
 TEST_F (DialogWindow, copiesOfOneFinishCallbackDeliverOnlyTheFirstResult)

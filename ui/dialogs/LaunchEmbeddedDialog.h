@@ -43,12 +43,16 @@ void launchEmbeddedDialog (DialogOwner* owner, std::function<std::unique_ptr<Con
         if (ownerRef == nullptr)
             return;
 
+        // The result may close the window and so destroy this callback: what is needed after it
+        // is copied first.
+        const auto ownerAfter = ownerRef;
+        const auto hostAfter = hostRef;
+
         if (onResult && contentRef != nullptr)
             onResult (contentRef.getComponent(), result);
 
-        // Dismissing destroys this callback's owner: nothing of it is touched afterwards.
-        if (auto* stillThere = ownerRef.get())
-            stillThere->dismissEmbeddedDialog (hostRef.getComponent());
+        if (auto* stillThere = ownerAfter.get())
+            stillThere->dismissEmbeddedDialog (hostAfter.getComponent());
     };
 
     host->setOnResult (finish);
