@@ -92,6 +92,7 @@ struct DialogWindow : ::testing::Test
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no display";
         RealWindow::ignoreXErrors();
+        ASSERT_TRUE (RealWindow::settle()) << "posted messages are not delivered in this process";
 
         // The editor sits in a window of the host's that does not take the focus itself, so the
         // system's focus-in, which may reach JUCE late, leaves the focus where it is.
