@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetTestSupport.h"
+#include "RealWindow.h"
 #include "SliderRig.h"
 #include "StateTestSupport.h"
 #include "TestSupport.h"
@@ -9,43 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-namespace juce::detail
-{
-// JUCE's own Linux message loop step; modal loops are not compiled into the plug-in.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce::detail
-
 // The editor as a host opens it: a processor with its preset store in a fresh HOME, the editor
 // from createEditorIfNeeded in a window of its own when there is a display (Xvfb under the tests).
 namespace EditorTest
 {
-inline bool haveDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
-// Without a window manager Xvfb refuses some of the window properties JUCE sets, and Xlib's
-// default handler would end the process over it. JUCE's own copy of libX11 is the one loaded.
-inline void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
-        if (auto* setHandler = (Handler (*) (Handler))dlsym (x11, "XSetErrorHandler"))
-            setHandler ([] (void*, void*) { return 0; });
-}
-
-// Runs the message loop for about this long.
-inline void pump (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)ms;
-    do
-    {
-        if (!juce::detail::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    } while ((int)(end - juce::Time::getMillisecondCounter()) > 0);
-}
+using RealWindow::hasDisplay;
+using RealWindow::ignoreXErrors;
+using RealWindow::pump;
 
 using GestureCounter = SliderRig::GestureCounter;
 
@@ -71,7 +42,7 @@ struct EditorFixture : ::testing::Test
     // Asking for the displays loads JUCE's libX11, whose error handler can then be replaced.
     void SetUp() override
     {
-        if (haveDisplay())
+        if (hasDisplay())
             ignoreXErrors();
     }
     void TearDown() override { close(); }
@@ -80,7 +51,7 @@ struct EditorFixture : ::testing::Test
     {
         editor.reset (static_cast<QuarnAudioProcessorEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (editor, nullptr);
-        if (inWindow && haveDisplay())
+        if (inWindow && hasDisplay())
         {
             editor->addToDesktop (0);
             editor->setVisible (true);
@@ -135,6 +106,6 @@ struct EditorFixture : ::testing::Test
 
 // Needs a window: skipped without a display.
 #define EDITOR_NEEDS_WINDOW()                                                                                          \
-    if (!EditorTest::haveDisplay())                                                                                    \
+    if (!EditorTest::hasDisplay())                                                                                     \
     GTEST_SKIP() << "no display"
 } // namespace EditorTest

@@ -1,9 +1,9 @@
 // The value entries in a real window (under Xvfb without a display of one's own): clicks and
 // keys go through the window's peer as the system's would, and keyboard focus is real. These
 // tests run one at a time, since windows of parallel tests would take the focus from each other.
+#include "RealWindow.h"
 #include "SliderRig.h"
 #include "UiTestClock.h"
-#include "WindowTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
@@ -13,15 +13,16 @@
 namespace
 {
 using Capsule = juce::Component::SafePointer<InlineInputCapsule>;
-using WindowTest::pump;
+using RealWindow::ignoreXErrors;
+using RealWindow::pump;
 
 struct InlineEntryWindow : ::testing::Test
 {
     void SetUp() override
     {
-        if (!WindowTest::hasDisplay())
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no display";
-        WindowTest::ignoreXErrors();
+        ignoreXErrors();
         openWindow();
     }
 
@@ -53,7 +54,7 @@ struct InlineEntryWindow : ::testing::Test
     void click (juce::Point<float> at, int times = 1)
     {
         for (int i = 0; i < times; ++i)
-            WindowTest::click (rig->host, at);
+            RealWindow::click (*rig->host.getPeer(), at);
         pump (20);
     }
 

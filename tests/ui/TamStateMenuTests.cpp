@@ -4,7 +4,7 @@
 // closes itself when its process loses the focus to another test's window.
 #include "UiTestClock.h"
 #include "WidgetTestSupport.h"
-#include "WindowTestSupport.h"
+#include "RealWindow.h"
 
 #include "plugin/QuarnAudioProcessor.h"
 #include "state/StateClipboard.h"
@@ -19,9 +19,9 @@
 
 namespace
 {
+using RealWindow::pump;
 using TamDialog::TamStateMenu;
 using WidgetTest::near;
-using WindowTest::pump;
 
 const char* const captions[]{"Copy A to B", "Copy state", "Paste state", "Reset to default"};
 
@@ -159,7 +159,7 @@ struct StateMenuWindow : ::testing::Test
 {
     void SetUp() override
     {
-        if (!WindowTest::hasDisplay())
+        if (!RealWindow::hasDisplay())
             GTEST_SKIP() << "no display";
 
         // Once a test has stopped this process's message loop, nothing posted is delivered any
@@ -167,7 +167,7 @@ struct StateMenuWindow : ::testing::Test
         if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
             GTEST_SKIP() << "the message loop was stopped by an earlier test; run on its own";
 
-        WindowTest::ignoreXErrors();
+        RealWindow::ignoreXErrors();
 
         focusTaker.setWantsKeyboardFocus (true);
         backdrop.addAndMakeVisible (focusTaker);
@@ -225,7 +225,7 @@ struct StateMenuWindow : ::testing::Test
     void clickRow (int index)
     {
         auto& row = rowOf (menu(), index);
-        WindowTest::click (backdrop, backdrop.getLocalPoint (&row, row.getLocalBounds().getCentre()).toFloat());
+        RealWindow::click (backdrop, backdrop.getLocalPoint (&row, row.getLocalBounds().getCentre()).toFloat());
         pump (60);
     }
 
@@ -306,7 +306,7 @@ TEST_F (StateMenuWindow, theDisabledPasteRowIgnoresClicksAndAClickOutsideClosesT
     EXPECT_TRUE (ran.empty());
     EXPECT_TRUE (callout != nullptr && callout->isVisible()) << "the menu stays open";
 
-    WindowTest::click (backdrop, {300.0f, 300.0f});
+    RealWindow::click (backdrop, {300.0f, 300.0f});
     pump (60);
     EXPECT_TRUE (ran.empty());
     EXPECT_TRUE (callout == nullptr);

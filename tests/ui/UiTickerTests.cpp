@@ -1,3 +1,4 @@
+#include "RealWindow.h"
 #include "ui/common/UiTicker.h"
 
 #include <gtest/gtest.h>
@@ -161,24 +162,11 @@ TEST (UiTicker, isSharedWhileAnyHolderLivesAndGoneWithTheLast)
 
 TEST (UiTicker, itsTimerTicksTheClientsFromTheMessageLoop)
 {
-    // The only test that runs the message loop: it ends the loop itself, after three ticks or,
-    // failing that, after two seconds.
-    auto* messageManager = juce::MessageManager::getInstance();
+    // Runs the message loop step by step: stopping JUCE's dispatch loop would leave the message
+    // manager refusing every message posted later in this process.
     CountingClient a;
-    a.onTick = [&]
-    {
-        if (a.ticks == 3)
-            messageManager->stopDispatchLoop();
-    };
     a.shared().addClient (&a);
 
-    struct Deadline : juce::Timer
-    {
-        void timerCallback() override { juce::MessageManager::getInstance()->stopDispatchLoop(); }
-    } deadline;
-    deadline.startTimer (2000);
-
-    messageManager->runDispatchLoop();
-
+    EXPECT_TRUE (RealWindow::pumpUntil ([&] { return a.ticks >= 3; }, 2000));
     EXPECT_GE (a.ticks, 3);
 }
