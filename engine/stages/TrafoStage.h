@@ -45,7 +45,9 @@ struct TrafoStage
         return false;
     }
 
-    // Runs one chunk of an active stage; trafo is the switch ramp.
+    // Runs one chunk of an active stage; trafo is the switch ramp. The shelves run first over a
+    // sub-block, then each channel's saturation over it in a loop without branches or calls,
+    // which the compiler runs four samples at once.
     void process (const StageChunk& chunk, const float* trafo) noexcept
     {
         const auto stereo = chunk.numChannels > 1;
@@ -58,43 +60,28 @@ struct TrafoStage
             const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
             trafoLfoA.fill (lfoA.data(), n);
             trafoLfoB.fill (lfoB.data(), n);
-            BiquadLanes::Block block (shelves);
 
-            for (int j = 0; j < n; ++j)
             {
-                const auto i = start + j;
-
                 // The shelf advances on every sample of an active chunk, also during the tail.
-                const auto shelved =
-                    BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
-                const auto t = trafo[i];
+                BiquadLanes::Block block (shelves);
 
-                if (t <= 1.0e-4f)
-                    continue;
-
-                const auto a = lfoA[(size_t)j];
-                const auto b = lfoB[(size_t)j];
-                const auto m = chunk.mode[i];
-                const auto vintage = !chunk.isPureModern (i);
-                const auto modernDrive = 1.3f + 0.1f * b;
-                const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
-
-                for (int c = 0; c < chunk.numChannels; ++c)
+                for (int j = 0; j < n; ++j)
                 {
-                    const auto in = chunk.channels[c][i];
-                    const auto s = shelved.value[c];
-                    const auto f = s * (1.0f + 0.02f * a);
-                    auto y = f + (fastTanh (modernDrive * f) - f) * 0.4f;
-
-                    if (vintage)
-                    {
-                        const auto g = s * (1.0f + 0.04f * a);
-                        y += m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
-                    }
-
-                    chunk.channels[c][i] = in + t * (y - in);
+                    const auto i = start + j;
+                    const auto shelved =
+                        BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
+                    shelvedLeft[(size_t)j] = shelved.value[0];
+                    shelvedRight[(size_t)j] = shelved.value[1];
                 }
             }
+
+            const Saturation saturation{trafo + start, chunk.mode + start, lfoA.data(), lfoB.data(), n};
+            const auto voicing = voicingOf (chunk, start, n);
+
+            saturation.run (left + start, shelvedLeft.data(), voicing);
+
+            if (stereo)
+                saturation.run (other + start, shelvedRight.data(), voicing);
         }
 
         if (!stereo)
@@ -108,5 +95,72 @@ struct TrafoStage
     float sampleRate = 44100.0f;
 
 private:
-    BlockFilter::Scratch lfoA{}, lfoB{};
+    // Whether a sub-block computes the Vintage branch: never while the mode stands still at
+    // Modern, always while it moves or stands elsewhere, else sample by sample.
+    enum class Voicing
+    {
+        modern,
+        vintage,
+        perSample
+    };
+
+    static Voicing voicingOf (const StageChunk& chunk, int start, int n) noexcept
+    {
+        const auto first = chunk.isPureModern (start), last = chunk.isPureModern (start + n - 1);
+
+        if (first && last)
+            return Voicing::modern;
+
+        return !first && !last ? Voicing::vintage : Voicing::perSample;
+    }
+
+    // The saturation of one channel over a sub-block: ramps and LFO values from its start.
+    struct Saturation
+    {
+        const float *trafo, *mode, *a, *b;
+        int count;
+
+        void run (float* x, const float* shelved, Voicing voicing) const noexcept
+        {
+            if (voicing == Voicing::modern)
+                loop<Voicing::modern> (x, shelved);
+            else if (voicing == Voicing::vintage)
+                loop<Voicing::vintage> (x, shelved);
+            else
+                loop<Voicing::perSample> (x, shelved);
+        }
+
+        template <Voicing voicing>
+        void loop (float* x, const float* shelved) const noexcept
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const auto in = x[j];
+                const auto s = shelved[j];
+                const auto f = s * (1.0f + 0.02f * a[j]);
+                const auto modernDrive = 1.3f + 0.1f * b[j];
+                auto y = f + (fastTanhWithoutBranch (modernDrive * f) - f) * 0.4f;
+
+                if constexpr (voicing != Voicing::modern)
+                {
+                    const auto m = mode[j];
+                    const auto vintageDrive = std::max ((1.3f + 0.2f * b[j]) * 1.35f * 1.55f, 1.0e-6f);
+                    const auto g = s * (1.0f + 0.04f * a[j]);
+                    const auto blended =
+                        y + m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
+
+                    if constexpr (voicing == Voicing::vintage)
+                        y = blended;
+                    else
+                        y = m <= 1.0e-5f ? y : blended;
+                }
+
+                // With t at or below 1e-4 the sample passes unchanged.
+                const auto t = trafo[j];
+                x[j] = t > 1.0e-4f ? in + t * (y - in) : in;
+            }
+        }
+    };
+
+    BlockFilter::Scratch lfoA{}, lfoB{}, shelvedLeft{}, shelvedRight{};
 };

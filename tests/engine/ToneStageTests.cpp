@@ -3,6 +3,7 @@
 #include "engine/InputFilters.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
+#include "engine/FastExp.h"
 #include "engine/FastTanh.h"
 #include "engine/stages/FxStage.h"
 #include "engine/stages/RawBiquad.h"
@@ -320,6 +321,22 @@ TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
     EXPECT_EQ (fastTanh (1000.0f), 1.0f);
     EXPECT_EQ (fastTanh (-1000.0f), -1.0f);
+}
+
+TEST (ToneStages, fastExpStaysWithinThreeUnitsInTheLastPlaceOfTheStandardExp)
+{
+    float worstUlps = 0.0f;
+
+    for (int i = -870000; i <= 880000; ++i)
+    {
+        const auto y = (float)i * 1.0e-4f; // -87 .. 88
+        const auto expected = std::exp (y);
+        const auto ulp = std::nextafter (expected, 2.0f * expected) - expected;
+        worstUlps = std::max (worstUlps, std::abs (fastExp (y) - expected) / ulp);
+    }
+
+    EXPECT_LE (worstUlps, 3.0f);
+    EXPECT_EQ (fastExp (0.0f), 1.0f);
 }
 
 TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
