@@ -95,25 +95,6 @@ struct TrafoStage
     float sampleRate = 44100.0f;
 
 private:
-    // Whether a sub-block computes the Vintage branch: never while the mode stands still at
-    // Modern, always while it moves or stands elsewhere, else sample by sample.
-    enum class Voicing
-    {
-        modern,
-        vintage,
-        perSample
-    };
-
-    static Voicing voicingOf (const StageChunk& chunk, int start, int n) noexcept
-    {
-        const auto first = chunk.isPureModern (start), last = chunk.isPureModern (start + n - 1);
-
-        if (first && last)
-            return Voicing::modern;
-
-        return !first && !last ? Voicing::vintage : Voicing::perSample;
-    }
-
     // The saturation of one channel over a sub-block: ramps and LFO values from its start.
     struct Saturation
     {
