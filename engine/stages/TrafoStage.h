@@ -58,6 +58,9 @@ struct TrafoStage
         for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
         {
             const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
+
+            // On the stack rather than in every instance: a few kilobytes for the length of a call.
+            BlockFilter::Scratch lfoA, lfoB, shelvedLeft, shelvedRight;
             trafoLfoA.fill (lfoA.data(), n);
             trafoLfoB.fill (lfoB.data(), n);
 
@@ -142,6 +145,4 @@ private:
             }
         }
     };
-
-    BlockFilter::Scratch lfoA{}, lfoB{}, shelvedLeft{}, shelvedRight{};
 };
