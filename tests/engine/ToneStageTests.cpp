@@ -339,19 +339,29 @@ TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
     }
 }
 
-TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+namespace
+{
+// The largest distance of a tanh form from the standard tanh over -20 .. 20, in units in the last place.
+template <typename Tanh>
+float worstUlpsFromStandardTanh (Tanh&& tanh)
 {
     float worstUlps = 0.0f;
 
     for (int i = -2000000; i <= 2000000; ++i)
     {
-        const auto x = (float)i * 1.0e-5f; // -20 .. 20
+        const auto x = (float)i * 1.0e-5f;
         const auto expected = std::tanh (x);
         const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
-        worstUlps = std::max (worstUlps, std::abs (fastTanh (x) - expected) / ulp);
+        worstUlps = std::max (worstUlps, std::abs (tanh (x) - expected) / ulp);
     }
 
-    EXPECT_LE (worstUlps, 2.0f);
+    return worstUlps;
+}
+} // namespace
+
+TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+{
+    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanh (x); }), 2.0f);
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
     EXPECT_EQ (fastTanh (1000.0f), 1.0f);
     EXPECT_EQ (fastTanh (-1000.0f), -1.0f);
@@ -359,26 +369,17 @@ TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
 
 TEST (ToneStages, fastTanhWithoutBranchStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
 {
-    float worstUlps = 0.0f;
-
-    for (int i = -2000000; i <= 2000000; ++i)
-    {
-        const auto x = (float)i * 1.0e-5f; // -20 .. 20
-        const auto expected = std::tanh (x);
-        const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
-        worstUlps = std::max (worstUlps, std::abs (fastTanhWithoutBranch (x) - expected) / ulp);
-
-        // Below 1 both forms are the same Padé arithmetic.
-        if (std::abs (x) < 1.0f)
-        {
-            ASSERT_EQ (fastTanhWithoutBranch (x), fastTanh (x)) << x;
-        }
-    }
-
-    EXPECT_LE (worstUlps, 2.0f);
+    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanhWithoutBranch (x); }), 2.0f);
     EXPECT_EQ (fastTanhWithoutBranch (0.0f), 0.0f);
     EXPECT_EQ (fastTanhWithoutBranch (1000.0f), 1.0f);
     EXPECT_EQ (fastTanhWithoutBranch (-1000.0f), -1.0f);
+
+    // Below 1 both forms are the same Padé arithmetic.
+    for (int i = -99999; i <= 99999; ++i)
+    {
+        const auto x = (float)i * 1.0e-5f;
+        ASSERT_EQ (fastTanhWithoutBranch (x), fastTanh (x)) << x;
+    }
 }
 
 TEST (ToneStages, fastExpStaysWithinThreeUnitsInTheLastPlaceOfTheStandardExp)
