@@ -39,24 +39,7 @@ struct TubeStage
     }
 
     // tube is the stage's switch ramp; the windows are derived afresh for every chunk it runs.
-    void process (const StageChunk& chunk, const float* tube) noexcept
-    {
-        if (!rampExceeds (tube, chunk.count, 1.0e-4f))
-            return;
-
-        beginChunk();
-        const auto voicing = voicingOf (chunk, 0, chunk.count);
-
-        for (int c = 0; c < chunk.numChannels; ++c)
-        {
-            if (voicing == Voicing::modern)
-                run<Voicing::modern> (chunk.channels[c], tube, chunk.mode, chunk.count);
-            else if (voicing == Voicing::vintage)
-                run<Voicing::vintage> (chunk.channels[c], tube, chunk.mode, chunk.count);
-            else
-                run<Voicing::perSample> (chunk.channels[c], tube, chunk.mode, chunk.count);
-        }
-    }
+    void process (const StageChunk& chunk, const float* tube) noexcept;
 
     float tubeDrive = 0.6f;
     float tubeWindowCentreDb = -12.0f;
