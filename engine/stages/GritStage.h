@@ -116,15 +116,92 @@ struct GritStage
     // grit: the stage amount ramp; clipCeiling: the clamp's clip ceiling ramp. Lowers
     // meterGain[0] and [1] to the smallest gain the stage applied.
     QUARN_NOINLINE void process (const StageChunk& chunk, const float* grit, const float* clipCeiling,
-                                 float* meterGain) noexcept
+                                 float* meterGain) noexcept;
+
+    float gritLevelEnv = 0.0f;
+    float gritGain = 1.0f;
+
+private:
+    static bool rampStaysAbove (const float* ramp, int count) noexcept
     {
-        if (!rampExceeds (grit, chunk.count, 1.0e-4f))
-            return;
+        return ramp[0] > 1.0e-4f && ramp[count - 1] > 1.0e-4f;
+    }
 
-        const auto last = chunk.count - 1;
-        const auto modeAverage = chunk.count == 1 ? chunk.mode[0] : 0.5f * (chunk.mode[0] + chunk.mode[last]);
-        const auto timing = timingFor (modeAverage, sampleRate);
+    static bool isSteady (const float* ramp, int count) noexcept
+    {
+        auto moves = false;
+        for (int i = 1; i < count; ++i)
+            moves = moves || ramp[i] < ramp[0] || ramp[i] > ramp[0];
+        return !moves;
+    }
 
+    // While the mode and the ceiling stand still and the stage is fully in, the same steps as the
+    // per-sample loop run in three passes over a sub-block: the saturation before the compressor,
+    // the compressor (which runs on from sample to sample), then the top saturation and the blend.
+    // The first and last have no branches or calls, so the compiler runs them four samples at once.
+    template <int numChannels>
+    void processSteady (const StageChunk& chunk, const float* grit, float ceiling, Timing timing,
+                        float* meterGain) noexcept
+    {
+        constexpr int subBlock = 256;
+        const auto m = chunk.mode[0];
+        curves.refresh (m, ceiling);
+        const auto shapes = curves;
+        const auto ceilingDb = ceilingToDb (ceiling);
+        const auto depth = 0.65f + 0.15f * m;
+        auto* left = chunk.channels[0];
+        auto* right = chunk.channels[numChannels - 1];
+
+        for (int start = 0; start < chunk.count; start += subBlock)
+        {
+            const auto n = std::min (subBlock, chunk.count - start);
+            float saturatedLeft[subBlock], saturatedRight[subBlock], gain[subBlock];
+
+            for (int j = 0; j < n; ++j)
+            {
+                const auto aL = shapes.asymSaturation (shapes.preShape (left[start + j]));
+                saturatedLeft[j] = aL;
+
+                if constexpr (numChannels > 1)
+                {
+                    const auto aR = shapes.asymSaturation (shapes.preShape (right[start + j]));
+                    saturatedRight[j] = aR;
+                    gain[j] = 0.15f * std::abs ((aL + aR) / 2.0f) + 0.85f * std::max (std::abs (aL), std::abs (aR));
+                }
+                else
+                {
+                    gain[j] = std::abs (aL);
+                }
+            }
+
+            for (int j = 0; j < n; ++j)
+            {
+                const auto g = computeGritGainAt (gain[j], ceilingDb, m, timing.attack, timing.release);
+                const auto applied = juce::jlimit (1.0e-6f, 1.0f, 1.0f + depth * (g - 1.0f));
+                const auto meter = juce::jlimit (1.0e-6f, 1.0f, 1.0f + grit[start + j] * (applied - 1.0f));
+                meterGain[0] = std::min (meterGain[0], meter);
+                meterGain[1] = std::min (meterGain[1], meter);
+                gain[j] = applied;
+            }
+
+            for (int j = 0; j < n; ++j)
+            {
+                const auto k = grit[start + j];
+                const auto inL = left[start + j];
+                left[start + j] = inL + k * (shapes.topSaturation (saturatedLeft[j] * gain[j]) - inL);
+
+                if constexpr (numChannels > 1)
+                {
+                    const auto inR = right[start + j];
+                    right[start + j] = inR + k * (shapes.topSaturation (saturatedRight[j] * gain[j]) - inR);
+                }
+            }
+        }
+    }
+
+    void processPerSample (const StageChunk& chunk, const float* grit, const float* clipCeiling, Timing timing,
+                           float* meterGain) noexcept
+    {
         const auto stereo = chunk.numChannels > 1;
         auto* left = chunk.channels[0];
         auto* right = stereo ? chunk.channels[1] : nullptr;
@@ -171,10 +248,6 @@ struct GritStage
         }
     }
 
-    float gritLevelEnv = 0.0f;
-    float gritGain = 1.0f;
-
-private:
     GritCurves curves;
     KneeBounds bounds;
     float sampleRate = 44100.0f;

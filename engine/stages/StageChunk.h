@@ -14,6 +14,26 @@ struct StageChunk
     bool isPureModern (int i) const noexcept { return !modeMoving && mode[i] <= 1.0e-5f; }
 };
 
+// Whether a stretch of a chunk computes the Vintage branches: never while the mode stands still at
+// Modern, always while it moves or stands elsewhere, else sample by sample (the mode then stands
+// still, so a sample is pure Modern when its mode value is at or below 1e-5).
+enum class Voicing
+{
+    modern,
+    vintage,
+    perSample
+};
+
+inline Voicing voicingOf (const StageChunk& chunk, int start, int count) noexcept
+{
+    const auto first = chunk.isPureModern (start), last = chunk.isPureModern (start + count - 1);
+
+    if (first && last)
+        return Voicing::modern;
+
+    return !first && !last ? Voicing::vintage : Voicing::perSample;
+}
+
 // A switch ramp only glides toward one target inside a chunk, so its two ends bound it.
 inline bool rampExceeds (const float* ramp, int count, float threshold) noexcept
 {

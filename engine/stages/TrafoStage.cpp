@@ -30,3 +30,46 @@ void TrafoStage::reset()
 
     shelves.reset();
 }
+
+void TrafoStage::process (const StageChunk& chunk, const float* trafo) noexcept
+{
+    const auto stereo = chunk.numChannels > 1;
+    const auto right = shelves.rightLanes();
+    auto* left = chunk.channels[0];
+    auto* other = chunk.channels[stereo ? 1 : 0];
+
+    for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
+    {
+        const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
+
+        // On the stack rather than in every instance: a few kilobytes for the length of a call.
+        BlockFilter::Scratch lfoA, lfoB, shelvedLeft, shelvedRight;
+        trafoLfoA.fill (lfoA.data(), n);
+        trafoLfoB.fill (lfoB.data(), n);
+
+        {
+            // The shelf advances on every sample of an active chunk, also during the tail.
+            BiquadLanes::Block block (shelves);
+
+            for (int j = 0; j < n; ++j)
+            {
+                const auto i = start + j;
+                const auto shelved =
+                    BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
+                shelvedLeft[(size_t)j] = shelved.value[0];
+                shelvedRight[(size_t)j] = shelved.value[1];
+            }
+        }
+
+        const Saturation saturation{trafo + start, chunk.mode + start, lfoA.data(), lfoB.data(), n};
+        const auto voicing = voicingOf (chunk, start, n);
+
+        saturation.run (left + start, shelvedLeft.data(), voicing);
+
+        if (stereo)
+            saturation.run (other + start, shelvedRight.data(), voicing);
+    }
+
+    if (!stereo)
+        shelves.restore (right);
+}

@@ -45,61 +45,10 @@ struct TrafoStage
         return false;
     }
 
-    // Runs one chunk of an active stage; trafo is the switch ramp.
-    void process (const StageChunk& chunk, const float* trafo) noexcept
-    {
-        const auto stereo = chunk.numChannels > 1;
-        const auto right = shelves.rightLanes();
-        auto* left = chunk.channels[0];
-        auto* other = chunk.channels[stereo ? 1 : 0];
-
-        for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
-        {
-            const auto n = std::min (BlockFilter::scratchLength, chunk.count - start);
-            trafoLfoA.fill (lfoA.data(), n);
-            trafoLfoB.fill (lfoB.data(), n);
-            BiquadLanes::Block block (shelves);
-
-            for (int j = 0; j < n; ++j)
-            {
-                const auto i = start + j;
-
-                // The shelf advances on every sample of an active chunk, also during the tail.
-                const auto shelved =
-                    BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
-                const auto t = trafo[i];
-
-                if (t <= 1.0e-4f)
-                    continue;
-
-                const auto a = lfoA[(size_t)j];
-                const auto b = lfoB[(size_t)j];
-                const auto m = chunk.mode[i];
-                const auto vintage = !chunk.isPureModern (i);
-                const auto modernDrive = 1.3f + 0.1f * b;
-                const auto vintageDrive = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
-
-                for (int c = 0; c < chunk.numChannels; ++c)
-                {
-                    const auto in = chunk.channels[c][i];
-                    const auto s = shelved.value[c];
-                    const auto f = s * (1.0f + 0.02f * a);
-                    auto y = f + (fastTanh (modernDrive * f) - f) * 0.4f;
-
-                    if (vintage)
-                    {
-                        const auto g = s * (1.0f + 0.04f * a);
-                        y += m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
-                    }
-
-                    chunk.channels[c][i] = in + t * (y - in);
-                }
-            }
-        }
-
-        if (!stereo)
-            shelves.restore (right);
-    }
+    // Runs one chunk of an active stage; trafo is the switch ramp. The shelves run first over a
+    // sub-block, then each channel's saturation over it in a loop without branches or calls,
+    // which the compiler runs four samples at once.
+    void process (const StageChunk& chunk, const float* trafo) noexcept;
 
     // Lanes 0 and 1: the shelf of each channel (2 and 3 idle).
     BiquadLanes shelves;
@@ -108,5 +57,51 @@ struct TrafoStage
     float sampleRate = 44100.0f;
 
 private:
-    BlockFilter::Scratch lfoA{}, lfoB{};
+    // The saturation of one channel over a sub-block: ramps and LFO values from its start.
+    struct Saturation
+    {
+        const float *trafo, *mode, *a, *b;
+        int count;
+
+        void run (float* x, const float* shelved, Voicing voicing) const noexcept
+        {
+            if (voicing == Voicing::modern)
+                loop<Voicing::modern> (x, shelved);
+            else if (voicing == Voicing::vintage)
+                loop<Voicing::vintage> (x, shelved);
+            else
+                loop<Voicing::perSample> (x, shelved);
+        }
+
+        template <Voicing voicing>
+        void loop (float* x, const float* shelved) const noexcept
+        {
+            for (int j = 0; j < count; ++j)
+            {
+                const auto in = x[j];
+                const auto s = shelved[j];
+                const auto f = s * (1.0f + 0.02f * a[j]);
+                const auto modernDrive = 1.3f + 0.1f * b[j];
+                auto y = f + (fastTanhWithoutBranch (modernDrive * f) - f) * 0.4f;
+
+                if constexpr (voicing != Voicing::modern)
+                {
+                    const auto m = mode[j];
+                    const auto vintageDrive = std::max ((1.3f + 0.2f * b[j]) * 1.35f * 1.55f, 1.0e-6f);
+                    const auto g = s * (1.0f + 0.04f * a[j]);
+                    const auto blended =
+                        y + m * (g + (TransferCurves::rationalTanh (g * vintageDrive) / vintageDrive - g) * 0.75f - y);
+
+                    if constexpr (voicing == Voicing::vintage)
+                        y = blended;
+                    else
+                        y = m <= 1.0e-5f ? y : blended;
+                }
+
+                // With t at or below 1e-4 the sample passes unchanged.
+                const auto t = trafo[j];
+                x[j] = t > 1.0e-4f ? in + t * (y - in) : in;
+            }
+        }
+    };
 };

@@ -35,41 +35,11 @@ struct TubeStage
     // One sample through both voices (u: the stage amount, m: the mode blend).
     float tubeShaper (float x, float u, float m, bool pureModern) const noexcept
     {
-        const auto e = std::abs (x);
-
-        const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
-        const auto modern =
-            a > 1.0e-4f ? x + a * (fastTanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x) : x;
-
-        if (pureModern)
-            return modern;
-
-        const auto b = u * TransferCurves::tubeWindow (e, vintageWindow.lo, vintageWindow.hi, vintageWindow.scale);
-        const auto vintage = b > 1.0e-4f ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) /
-                                                        vintageWindow.drive * tubeMakeupGain -
-                                                    x)
-                                         : x;
-
-        return modern + m * (vintage - modern);
+        return pureModern ? shape<Voicing::modern> (x, u, m) : shape<Voicing::vintage> (x, u, m);
     }
 
     // tube is the stage's switch ramp; the windows are derived afresh for every chunk it runs.
-    void process (const StageChunk& chunk, const float* tube) noexcept
-    {
-        if (!rampExceeds (tube, chunk.count, 1.0e-4f))
-            return;
-
-        beginChunk();
-
-        for (int c = 0; c < chunk.numChannels; ++c)
-        {
-            auto* x = chunk.channels[c];
-
-            for (int i = 0; i < chunk.count; ++i)
-                if (tube[i] > 1.0e-4f)
-                    x[i] = tubeShaper (x[i], tube[i], chunk.mode[i], chunk.isPureModern (i));
-        }
-    }
+    void process (const StageChunk& chunk, const float* tube) noexcept;
 
     float tubeDrive = 0.6f;
     float tubeWindowCentreDb = -12.0f;
@@ -78,6 +48,47 @@ struct TubeStage
     Window modernWindow, vintageWindow;
 
 private:
+    // The tube step without branches or calls, so a loop over it runs four samples at once.
+    template <Voicing voicing>
+    float shape (float x, float u, float m) const noexcept
+    {
+        const auto e = std::abs (x);
+
+        const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
+        const auto modern =
+            a > 1.0e-4f
+                ? x + a * (fastTanhWithoutBranch (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
+                : x;
+
+        if constexpr (voicing == Voicing::modern)
+            return modern;
+
+        const auto b = u * TransferCurves::tubeWindow (e, vintageWindow.lo, vintageWindow.hi, vintageWindow.scale);
+        const auto vintage = b > 1.0e-4f ? x + b * (TransferCurves::rationalTanh (vintageWindow.drive * x) /
+                                                        vintageWindow.drive * tubeMakeupGain -
+                                                    x)
+                                         : x;
+        const auto blended = modern + m * (vintage - modern);
+
+        if constexpr (voicing == Voicing::vintage)
+            return blended;
+
+        return m <= 1.0e-5f ? modern : blended;
+    }
+
+    // A sample whose amount is at or below 1e-4 passes unchanged.
+    template <Voicing voicing>
+    void run (float* x, const float* tube, const float* mode, int count) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto in = x[i];
+            const auto u = tube[i];
+            const auto shaped = shape<voicing> (in, u, mode[i]);
+            x[i] = u > 1.0e-4f ? shaped : in;
+        }
+    }
+
     static Window makeWindow (float centre, float half, float drive) noexcept
     {
         Window w;

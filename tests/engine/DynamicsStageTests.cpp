@@ -336,3 +336,53 @@ TEST (GritStage, gainFollowsThePlainDecibelFormBitForBitUnderInAndOverTheKnee)
             }
         }
 }
+
+TEST (GritStage, aSteadyChunkGivesTheSamplesAndMetersOfThePerSampleStepBitForBit)
+{
+    for (const auto m : {0.0f, 1.0f})
+        for (const auto channels : {1, 2})
+        {
+            GritStage grit;
+            grit.prepare ({rate, channels, 4800});
+            StageTestChunk chunk (channels, 4800, m);
+            chunk.fillNoise (1.5f, 4);
+            const auto input = chunk.channels;
+            const auto on = chunk.ramp (1.0f);
+            const auto ceilingValue = TransferCurves::dbToGain (-15.5f) * TransferCurves::clipCeilingFactor;
+            const auto ceiling = chunk.ramp (ceilingValue);
+            float meter[2]{1.0f, 1.0f};
+            grit.process (chunk.view(), on.data(), ceiling.data(), meter);
+
+            // The step written out sample by sample.
+            GritStage reference;
+            reference.prepare ({rate, channels, 4800});
+            GritCurves curves;
+            curves.refresh (m, ceilingValue);
+            const auto timing = GritStage::timingFor (m, rate);
+            float expectedMeter = 1.0f;
+
+            for (size_t i = 0; i < on.size(); ++i)
+            {
+                float a[2]{};
+                for (int c = 0; c < channels; ++c)
+                    a[c] = curves.asymSaturation (curves.preShape (input[(size_t)c][i]));
+
+                const auto level = channels > 1 ? 0.15f * std::abs ((a[0] + a[1]) / 2.0f) +
+                                                      0.85f * std::max (std::abs (a[0]), std::abs (a[1]))
+                                                : std::abs (a[0]);
+                const auto g = reference.computeGritGain (level, ceilingValue, m, timing.attack, timing.release);
+                const auto applied = juce::jlimit (1.0e-6f, 1.0f, 1.0f + (0.65f + 0.15f * m) * (g - 1.0f));
+                expectedMeter = std::min (expectedMeter, juce::jlimit (1.0e-6f, 1.0f, 1.0f + on[i] * (applied - 1.0f)));
+
+                for (size_t c = 0; c < (size_t)channels; ++c)
+                {
+                    const auto x = input[c][i];
+                    ASSERT_EQ (chunk.channels[c][i], x + on[i] * (curves.topSaturation (a[c] * applied) - x))
+                        << "mode " << m << ", channel " << c << ", sample " << i;
+                }
+            }
+
+            EXPECT_EQ (meter[0], expectedMeter);
+            EXPECT_EQ (meter[1], expectedMeter);
+        }
+}

@@ -3,6 +3,7 @@
 #include "engine/InputFilters.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
+#include "engine/FastExp.h"
 #include "engine/FastTanh.h"
 #include "engine/stages/FxStage.h"
 #include "engine/stages/RawBiquad.h"
@@ -272,6 +273,40 @@ TEST (ToneStages, tubeSaturatesOnlyInAndAboveItsLevelWindow)
                  sameVoice);
 }
 
+TEST (ToneStages, tubeOverAChunkIsItsShaperSampleBySampleForEachVoicing)
+{
+    // Modern standing still, Vintage standing still, and a mode that steps from Modern to Vintage
+    // without moving (sample by sample).
+    for (const auto voicing : {0, 1, 2})
+    {
+        TubeStage tube;
+        tube.prepare ({(double)rate, 2, 0});
+        StageTestChunk chunk (2, length, voicing == 1 ? vintage : modern);
+        chunk.fillNoise (1.5f);
+        const auto input = chunk.channels;
+        std::vector<float> amount ((size_t)length);
+
+        for (size_t i = 0; i < amount.size(); ++i)
+        {
+            amount[i] = std::min (1.0f, (float)i / 1000.0f);
+            if (voicing == 2)
+                chunk.mode[i] = i < amount.size() / 2 ? modern : vintage;
+        }
+
+        auto view = chunk.view();
+        tube.process (view, amount.data());
+
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < amount.size(); ++i)
+            {
+                const auto x = input[c][i];
+                const auto expected =
+                    amount[i] > 1.0e-4f ? tube.tubeShaper (x, amount[i], chunk.mode[i], view.isPureModern ((int)i)) : x;
+                ASSERT_EQ (chunk.channels[c][i], expected) << "voicing " << voicing << ", channel " << c << ", " << i;
+            }
+    }
+}
+
 TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
 {
     for (auto sampleRate : {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0})
@@ -304,22 +339,63 @@ TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
     }
 }
 
-TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+namespace
+{
+// The largest distance of a tanh form from the standard tanh over -20 .. 20, in units in the last place.
+template <typename Tanh>
+float worstUlpsFromStandardTanh (Tanh&& tanh)
 {
     float worstUlps = 0.0f;
 
     for (int i = -2000000; i <= 2000000; ++i)
     {
-        const auto x = (float)i * 1.0e-5f; // -20 .. 20
+        const auto x = (float)i * 1.0e-5f;
         const auto expected = std::tanh (x);
         const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
-        worstUlps = std::max (worstUlps, std::abs (fastTanh (x) - expected) / ulp);
+        worstUlps = std::max (worstUlps, std::abs (tanh (x) - expected) / ulp);
     }
 
-    EXPECT_LE (worstUlps, 2.0f);
+    return worstUlps;
+}
+} // namespace
+
+TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+{
+    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanh (x); }), 2.0f);
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
     EXPECT_EQ (fastTanh (1000.0f), 1.0f);
     EXPECT_EQ (fastTanh (-1000.0f), -1.0f);
+}
+
+TEST (ToneStages, fastTanhWithoutBranchStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
+{
+    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanhWithoutBranch (x); }), 2.0f);
+    EXPECT_EQ (fastTanhWithoutBranch (0.0f), 0.0f);
+    EXPECT_EQ (fastTanhWithoutBranch (1000.0f), 1.0f);
+    EXPECT_EQ (fastTanhWithoutBranch (-1000.0f), -1.0f);
+
+    // Below 1 both forms are the same Padé arithmetic.
+    for (int i = -99999; i <= 99999; ++i)
+    {
+        const auto x = (float)i * 1.0e-5f;
+        ASSERT_EQ (fastTanhWithoutBranch (x), fastTanh (x)) << x;
+    }
+}
+
+TEST (ToneStages, fastExpStaysWithinThreeUnitsInTheLastPlaceOfTheStandardExp)
+{
+    float worstUlps = 0.0f;
+
+    for (int i = -870000; i <= 880000; ++i)
+    {
+        const auto y = (float)i * 1.0e-4f; // -87 .. 88
+        const auto expected = std::exp (y);
+        const auto ulp = std::nextafter (expected, 2.0f * expected) - expected;
+        worstUlps = std::max (worstUlps, std::abs (fastExp (y) - expected) / ulp);
+    }
+
+    EXPECT_LE (worstUlps, 3.0f);
+    EXPECT_EQ (fastExp (0.0f), 1.0f);
 }
 
 TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
