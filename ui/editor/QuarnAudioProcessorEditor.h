@@ -107,9 +107,14 @@ public:
     void updatePresetDisplay();
     bool presetExists (const juce::String& name) const;
 
-    // What later parts of the editor fill in: the preset browser, the A/B slot menu and the
-    // embedded dialogs. They do nothing yet.
+    // The preset browser (EditorBrowser.cpp).
     void togglePresetBrowser();
+    void showPresetBrowser();
+
+    // What later parts of the editor fill in: the save and delete flows the browser's rows lead
+    // to, the A/B slot menu and the embedded dialogs. They do nothing yet.
+    void showSavePresetDialog();
+    void deleteCurrentPreset();
     void showSlotMenu (int slot, juce::Component* anchor);
     void closeSlotMenu();
     juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
