@@ -70,17 +70,9 @@ struct PresetBrowser : EditorFixture
                                2000);
     }
 
-    juce::File presets() { return processor->getPresetStore()->getRootFolder(); }
-
     void writePreset (const juce::String& path, float inGainDb = 1.0f)
     {
-        juce::XmlElement root ("QuarnParams");
-        auto* param = root.createNewChildElement ("PARAM");
-        param->setAttribute ("id", ParameterIds::inGainDb);
-        param->setAttribute ("value", inGainDb);
-        const auto file = presets().getChildFile (path + ".tam");
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (root.writeTo (file));
+        EditorTest::writePresetFile (*processor->getPresetStore(), path, {{ParameterIds::inGainDb, inGainDb}});
         editor->refreshPresetList();
     }
 
@@ -222,6 +214,59 @@ TEST (PresetBrowserRowsTest, aContentWithoutCallOutBoxClicksItsActionsOnlyWhenEn
         EXPECT_EQ (written[0], std::make_pair (juce::String ("Factory"), false));
         EXPECT_EQ (written[1], std::make_pair (juce::String ("User Presets"), false));
         EXPECT_EQ (describe (c.getVisibleRows()).joinIntoString ("|"), "FACTORY|USER PRESETS|--|save|delete");
+    }
+}
+
+TEST (PresetBrowserRowsTest, theHoverFollowsTheMouseOverTheListOnly)
+{
+    PresetCalloutContent c (rowsFor ({"Factory/Default", "User/Mine"}, ""), {}, {}, {}, true, {}, {});
+    c.setSize (366, PresetCalloutContent::heightForRows (7));
+    auto& list = c.getList();
+    const auto at = [&] (float x, float y)
+    { return PresetBrowser::anyClick (list).withNewPosition (juce::Point<float> (x, y)); };
+
+    const std::vector<std::tuple<float, float, int>> cases{
+        {10.0f, 1.0f, 0},   {10.0f, 29.0f, 1},   {300.0f, 6 * 28.0f + 27.0f, 6},
+        {-1.0f, 29.0f, -1}, {358.0f, 29.0f, -1}, {10.0f, -2.0f, -1}};
+    for (const auto& [x, y, row] : cases)
+    {
+        list.updateHoveredRow (at (x, y));
+        EXPECT_EQ (list.getHoveredRow(), row) << x << ", " << y;
+    }
+
+    list.updateHoveredRow (at (10.0f, 29.0f));
+    list.mouseExit (at (10.0f, 500.0f));
+    EXPECT_EQ (list.getHoveredRow(), -1);
+}
+
+TEST (PresetBrowserRowsTest, theDeleteRowIsDrawnDarkWhenItCannotDeleteAndTheCurrentPresetOnDark)
+{
+    const auto brightPixels = [] (PresetCalloutContent& c, int row)
+    {
+        juce::Image image (juce::Image::ARGB, 346, 28, true);
+        {
+            juce::Graphics g (image);
+            c.paintListBoxItem (row, g, image.getWidth(), image.getHeight(), false);
+        }
+        int bright = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                bright += image.getPixelAt (x, y).getBrightness() > 0.8f && image.getPixelAt (x, y).getAlpha() > 200;
+        return std::make_pair (bright, image.getPixelAt (180, 4));
+    };
+
+    for (const auto canDelete : {true, false})
+    {
+        PresetCalloutContent c (rowsFor ({"Factory/Default", "User/Mine"}, "User/Mine"), {}, {}, {}, canDelete, {}, {});
+        const auto [deleteText, deleteBackground] = brightPixels (c, PresetBrowser::rowIndex (c, Kind::deleteRow, {}));
+        EXPECT_EQ (deleteText > 50, canDelete) << "white only while it can delete";
+        EXPECT_EQ (deleteBackground.getAlpha(), 0);
+
+        const auto [currentText, currentBackground] =
+            brightPixels (c, PresetBrowser::rowIndex (c, Kind::preset, "User/Mine"));
+        EXPECT_GT (currentText, 50) << "its name and check mark in white";
+        EXPECT_EQ (currentBackground, juce::Colour (0xff1c1c1c));
+        EXPECT_EQ (brightPixels (c, PresetBrowser::rowIndex (c, Kind::preset, "Factory/Default")).second.getAlpha(), 0);
     }
 }
 
@@ -416,13 +461,7 @@ TEST_F (PresetBrowser, screenshotsWithFoldersOpenAndCollapsed)
     {
         finishFade();
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-        const juce::File folder (QUARN_SCREENSHOT_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (juce::String (name) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        EditorTest::writeScreenshot (image, name);
 
         // The browser's grey panel covers the window under the header.
         EXPECT_EQ (image.getPixelAt (450, 120).getRed(), image.getPixelAt (450, 120).getGreen()) << name;

@@ -50,6 +50,17 @@ void QuarnAudioProcessorEditor::showPresetBrowser()
     // The call-out box may outlive this editor until its posted dismiss runs: every way back in
     // checks that the editor is still there.
     const SafePointer<QuarnAudioProcessorEditor> safe (this);
+    const auto closeThen = [safe] (void (QuarnAudioProcessorEditor::*flow)())
+    {
+        return [safe, flow]
+        {
+            if (safe == nullptr)
+                return;
+            if (auto* callout = safe->presetCallout.getComponent())
+                callout->dismiss();
+            (safe.getComponent()->*flow)();
+        };
+    };
     auto content = std::make_unique<TamDialog::PresetCalloutContent> (
         std::move (rows),
         [safe] (const juce::String& path)
@@ -57,23 +68,9 @@ void QuarnAudioProcessorEditor::showPresetBrowser()
             if (safe != nullptr)
                 safe->applyPreset (path);
         },
-        [safe]
-        {
-            if (safe == nullptr)
-                return;
-            if (auto* callout = safe->presetCallout.getComponent())
-                callout->dismiss();
-            safe->showSavePresetDialog();
-        },
-        [safe]
-        {
-            if (safe == nullptr)
-                return;
-            if (auto* callout = safe->presetCallout.getComponent())
-                callout->dismiss();
-            safe->deleteCurrentPreset();
-        },
-        PresetBrowserRows::canDelete (currentPath), folderExpanded,
+        closeThen (&QuarnAudioProcessorEditor::showSavePresetDialog),
+        closeThen (&QuarnAudioProcessorEditor::deleteCurrentPreset), PresetBrowserRows::canDelete (currentPath),
+        folderExpanded,
         [safe] (const juce::String& key, bool expanded)
         {
             if (safe != nullptr)
