@@ -24,16 +24,7 @@ struct EditorPresets : EditorFixture
     // A preset file holding these values (real units); every other parameter keeps its value.
     void writePreset (const juce::String& path, std::initializer_list<std::pair<const char*, float>> values)
     {
-        juce::XmlElement root ("QuarnParams");
-        for (const auto& [id, value] : values)
-        {
-            auto* param = root.createNewChildElement ("PARAM");
-            param->setAttribute ("id", id);
-            param->setAttribute ("value", value);
-        }
-        const auto file = presets().getChildFile (path + ".tam");
-        file.getParentDirectory().createDirectory();
-        ASSERT_TRUE (root.writeTo (file));
+        EditorTest::writePresetFile (store(), path, values);
         editor->refreshPresetList();
     }
 

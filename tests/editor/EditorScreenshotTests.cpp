@@ -28,13 +28,7 @@ struct EditorScreenshots : EditorFixture
         e.gritBackground->setGritVisible (valueOf (ParameterIds::grit) > 0.5f, false);
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
-        const juce::File folder (QUARN_SCREENSHOT_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (juce::String (name) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        EditorTest::writeScreenshot (image, name);
 
         // Not blank: the background and the controls are there.
         EXPECT_NE (image.getPixelAt (400, 300), image.getPixelAt (455, 144)) << name;

@@ -104,6 +104,35 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<QuarnAudioProcessorEditor> editor;
 };
 
+// A preset file in the store's folder holding these values (real units); every other parameter
+// keeps its value when it is applied.
+inline void writePresetFile (PresetStore& store, const juce::String& path,
+                             std::initializer_list<std::pair<const char*, float>> values)
+{
+    juce::XmlElement root ("QuarnParams");
+    for (const auto& [id, value] : values)
+    {
+        auto* param = root.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    const auto file = store.getRootFolder().getChildFile (path + ".tam");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (root.writeTo (file));
+}
+
+// The picture as name.png in the build folder's screenshots/, for a person to look at.
+inline void writeScreenshot (const juce::Image& image, const juce::String& name)
+{
+    const juce::File folder (QUARN_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+
 // Needs a window: skipped without a display.
 #define EDITOR_NEEDS_WINDOW()                                                                                          \
     if (!EditorTest::hasDisplay())                                                                                     \

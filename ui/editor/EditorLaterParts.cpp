@@ -1,12 +1,10 @@
-// What the preset browser, the A/B slot menu and the embedded dialogs will do. Until they exist
+// What the save and delete flows, the A/B slot menu and the embedded dialogs will do. Until they exist
 // these calls do nothing, so the buttons and callbacks that lead to them are already in place.
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
-void QuarnAudioProcessorEditor::togglePresetBrowser()
-{
-    if (isClosing)
-        return;
-}
+void QuarnAudioProcessorEditor::showSavePresetDialog() {}
+
+void QuarnAudioProcessorEditor::deleteCurrentPreset() {}
 
 void QuarnAudioProcessorEditor::showSlotMenu (int, juce::Component*)
 {

@@ -34,8 +34,8 @@
 // (EditorConstruction.cpp), the layout table and stacking order (EditorLayout.cpp), captions and
 // colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
 // the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
-// itself in PresetMenu) and the places the browser, slot menu and dialogs will plug into
-// (EditorLaterParts.cpp). The members stay
+// itself in PresetMenu), the preset browser (EditorBrowser.cpp, its rows in PresetBrowserRows) and
+// the places the slot menu and dialogs will plug into (EditorLaterParts.cpp). The members stay
 // in one declaration because their order is the order of destruction: several looks are
 // declared after the components that use them, so the destructor detaches every component from
 // its look first. They are public for those files and for the tests, which check the window
@@ -107,9 +107,14 @@ public:
     void updatePresetDisplay();
     bool presetExists (const juce::String& name) const;
 
-    // What later parts of the editor fill in: the preset browser, the A/B slot menu and the
-    // embedded dialogs. They do nothing yet.
+    // The preset browser (EditorBrowser.cpp).
     void togglePresetBrowser();
+    void showPresetBrowser();
+
+    // What later parts of the editor fill in: the save and delete flows the browser's rows lead
+    // to, the A/B slot menu and the embedded dialogs. They do nothing yet.
+    void showSavePresetDialog();
+    void deleteCurrentPreset();
     void showSlotMenu (int slot, juce::Component* anchor);
     void closeSlotMenu();
     juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
