@@ -8,14 +8,6 @@ void QuarnAudioProcessorEditor::togglePresetBrowser()
         return;
 }
 
-void QuarnAudioProcessorEditor::showSlotMenu (int, juce::Component*)
-{
-    if (isClosing)
-        return;
-}
-
-void QuarnAudioProcessorEditor::closeSlotMenu() {}
-
 juce::Component* QuarnAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<juce::Component>)
 {
     return nullptr;

@@ -115,6 +115,30 @@ public:
     juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
     void dismissEmbeddedDialog (juce::Component* host);
 
+    // The A/B slot menu and the clipboard every instance in the process shares, with
+    // showSlotMenu and closeSlotMenu above (EditorSlotMenu.cpp). A slot other than 0 or 1 means
+    // the inactive one.
+    bool copySlotToClipboard (int slot);
+    bool pasteClipboardIntoSlot (int slot);
+    void flashSlotButton (int slot);
+    void flashSlotCopyFailed (int slot);
+
+    // Single-key shortcuts (EditorShortcuts.cpp).
+    enum ShortcutCommand
+    {
+        cmdToggleOptionsPanel = 0xCA71,
+        cmdSwitchSlot = 0xCA71 + 1,
+        cmdToggleBypass = 0xCA71 + 2,
+        cmdCopySlotToOther = 0xCA71 + 3,
+        cmdTogglePresetBrowser = 0xCA71 + 9,
+        cmdNextPreset = 0xCA71 + 10,
+        cmdPreviousPreset = 0xCA71 + 11,
+        cmdToggleGrit = 0xCA71 + 12
+    };
+    bool keyPressed (const juce::KeyPress& key) override;
+    void handleCommandMessage (int commandId) override;
+    static bool isTextEditorFocused();
+
     // The six character buttons and their flashes, in the order warm, trafo, tube, clara, grit, fx.
     std::array<AnimatedQuarnTextButton*, 6> characterButtons();
     std::array<InteractiveSlider*, 6> sliders();
