@@ -1,5 +1,5 @@
-// What the preset browser, the A/B slot menu and the embedded dialogs will do. Until they exist
-// these calls do nothing, so the buttons and callbacks that lead to them are already in place.
+// What the preset browser and the embedded dialogs will do. Until they exist these calls do
+// nothing, so the buttons and callbacks that lead to them are already in place.
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
 void QuarnAudioProcessorEditor::togglePresetBrowser()
