@@ -63,7 +63,8 @@ done
 # automation run, closing it at every step of its fades, and the rest of its tests; those that
 # need the keyboard focus each in a process of their own.
 editor_tests=build-asan/tests/quarn_editor_tests
-"${with_display[@]}" "$editor_tests" --gtest_filter='-EditorFocusWindow.*'
-for test in $("$editor_tests" --gtest_list_tests --gtest_filter='EditorFocusWindow.*' | sed -n 's/^  //p'); do
-    "${with_display[@]}" "$editor_tests" --gtest_filter="EditorFocusWindow.$test"
+editor_window_tests='EditorFocusWindow.*:EditorSlotMenuWindow.*'
+"${with_display[@]}" "$editor_tests" --gtest_filter="-$editor_window_tests"
+for test in $("$editor_tests" --gtest_list_tests --gtest_filter="$editor_window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
+    "${with_display[@]}" "$editor_tests" --gtest_filter="$test"
 done

@@ -22,19 +22,7 @@ struct EditorFocusWindow : EditorFixture
         EditorFixture::SetUp();
         EDITOR_NEEDS_WINDOW();
         open();
-
-        // The window takes the focus itself when it handles the system's focus-in, which may come
-        // late and would take it from an open entry then: wait for that first.
-        focusTaker.setWantsKeyboardFocus (true);
-        editor->addAndMakeVisible (focusTaker);
-        focusTaker.setBounds (796, 476, 4, 4);
-        for (int i = 0; i < 100 && !(editor->getPeer()->isFocused() && focusTaker.hasKeyboardFocus (false)); ++i)
-        {
-            focusTaker.grabKeyboardFocus();
-            pump (10);
-        }
-        pump (50);
-        ASSERT_TRUE (focusTaker.hasKeyboardFocus (false));
+        ASSERT_TRUE (EditorTest::takeWindowFocus (*editor, focusTaker));
     }
 
     void TearDown() override

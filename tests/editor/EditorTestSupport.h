@@ -133,6 +133,23 @@ inline void writeScreenshot (const juce::Image& image, const juce::String& name)
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
+// Gives the editor's window the system's keyboard focus, held by a small component of the test's
+// own. The window takes the focus itself when it handles the system's focus-in, which may come
+// late and would take it from whatever a test focused then: this waits for that first.
+inline bool takeWindowFocus (juce::Component& window, juce::Component& focusTaker)
+{
+    focusTaker.setWantsKeyboardFocus (true);
+    window.addAndMakeVisible (focusTaker);
+    focusTaker.setBounds (window.getWidth() - 4, window.getHeight() - 4, 4, 4);
+    for (int i = 0; i < 100 && !(window.getPeer()->isFocused() && focusTaker.hasKeyboardFocus (false)); ++i)
+    {
+        focusTaker.grabKeyboardFocus();
+        pump (10);
+    }
+    pump (50);
+    return focusTaker.hasKeyboardFocus (false);
+}
+
 // Needs a window: skipped without a display.
 #define EDITOR_NEEDS_WINDOW()                                                                                          \
     if (!EditorTest::hasDisplay())                                                                                     \

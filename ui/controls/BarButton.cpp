@@ -122,6 +122,14 @@ void BarButton::mouseDown (const juce::MouseEvent& e)
     animateHoverTo (1.0f);
 }
 
+bool BarButton::keyPressed (const juce::KeyPress& key)
+{
+    if (!clicksOnReturn && key.isKeyCode (juce::KeyPress::returnKey))
+        return false;
+
+    return juce::Button::keyPressed (key);
+}
+
 void BarButton::mouseUp (const juce::MouseEvent& e)
 {
     if (swallowNextMouseUp)

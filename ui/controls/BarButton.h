@@ -30,6 +30,9 @@ public:
     void setCornerRadius (float radius);
     void setCornerRadius (float radius, bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
     void setSelected (bool shouldBeSelected);
+    // Whether Return clicks the button while it has the keyboard focus (JUCE's way, and the
+    // default). Without, Return goes on to the parents and the host.
+    void setClicksOnReturn (bool shouldClick) noexcept { clicksOnReturn = shouldClick; }
 
     void animateHoverToRest() { animateHoverTo (0.0f); }
 
@@ -48,6 +51,7 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 protected:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
@@ -73,6 +77,7 @@ private:
     int justification = juce::Justification::centred;
     int textInset = 0;
     bool swallowNextMouseUp = false;
+    bool clicksOnReturn = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BarButton)
 };

@@ -141,8 +141,12 @@ void QuarnAudioProcessorEditor::setUpPanels()
     optionsPanel.addAndMakeVisible (inputLpfSlider);
     optionsPanel.addAndMakeVisible (hpfLabel);
     optionsPanel.addAndMakeVisible (lpfLabel);
+    // These keep the keyboard focus a click gives them, but Return always goes to the host.
     for (auto* button : {&clipOneButton, &clipTwoButton, &filterTypeButton})
+    {
         extraPanel.addAndMakeVisible (button);
+        button->setClicksOnReturn (false);
+    }
 
     for (auto* button : {&modeButton, &safeLimiterButton, &linkModeButton, &clipOneButton, &clipTwoButton,
                          &filterTypeButton, &manualButton, &websiteButton, &shortcutsButton})

@@ -34,8 +34,9 @@
 // (EditorConstruction.cpp), the layout table and stacking order (EditorLayout.cpp), captions and
 // colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
 // the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
-// itself in PresetMenu), the preset browser (EditorBrowser.cpp, its rows in PresetBrowserRows) and
-// the places the slot menu and dialogs will plug into (EditorLaterParts.cpp). The members stay
+// itself in PresetMenu), the preset browser (EditorBrowser.cpp, its rows in PresetBrowserRows), the
+// slot menu (EditorSlotMenu.cpp), the keyboard shortcuts (EditorShortcuts.cpp) and the places the
+// save and delete flows and the dialogs will plug into (EditorLaterParts.cpp). The members stay
 // in one declaration because their order is the order of destruction: several looks are
 // declared after the components that use them, so the destructor detaches every component from
 // its look first. They are public for those files and for the tests, which check the window
@@ -111,14 +112,37 @@ public:
     void togglePresetBrowser();
     void showPresetBrowser();
 
-    // What later parts of the editor fill in: the save and delete flows the browser's rows lead
-    // to, the A/B slot menu and the embedded dialogs. They do nothing yet.
+    // What a later part of the editor fills in: the save and delete flows the browser's rows lead
+    // to, and the embedded dialogs. They do nothing yet.
     void showSavePresetDialog();
     void deleteCurrentPreset();
-    void showSlotMenu (int slot, juce::Component* anchor);
-    void closeSlotMenu();
     juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
     void dismissEmbeddedDialog (juce::Component* host);
+
+    // The A/B slot menu and the clipboard every instance in the process shares
+    // (EditorSlotMenu.cpp). A slot other than 0 or 1 means the inactive one.
+    void showSlotMenu (int slot, juce::Component* anchor);
+    void closeSlotMenu();
+    bool copySlotToClipboard (int slot);
+    bool pasteClipboardIntoSlot (int slot);
+    void flashSlotButton (int slot);
+    void flashSlotCopyFailed (int slot);
+
+    // Single-key shortcuts (EditorShortcuts.cpp).
+    enum ShortcutCommand
+    {
+        cmdToggleOptionsPanel = 0xCA71,
+        cmdSwitchSlot = 0xCA71 + 1,
+        cmdToggleBypass = 0xCA71 + 2,
+        cmdCopySlotToOther = 0xCA71 + 3,
+        cmdTogglePresetBrowser = 0xCA71 + 9,
+        cmdNextPreset = 0xCA71 + 10,
+        cmdPreviousPreset = 0xCA71 + 11,
+        cmdToggleGrit = 0xCA71 + 12
+    };
+    bool keyPressed (const juce::KeyPress& key) override;
+    void handleCommandMessage (int commandId) override;
+    static bool isTextEditorFocused();
 
     // The six character buttons and their flashes, in the order warm, trafo, tube, clara, grit, fx.
     std::array<AnimatedQuarnTextButton*, 6> characterButtons();
