@@ -141,13 +141,18 @@ inline bool takeWindowFocus (juce::Component& window, juce::Component& focusTake
     focusTaker.setWantsKeyboardFocus (true);
     window.addAndMakeVisible (focusTaker);
     focusTaker.setBounds (window.getWidth() - 4, window.getHeight() - 4, 4, 4);
-    for (int i = 0; i < 100 && !(window.getPeer()->isFocused() && focusTaker.hasKeyboardFocus (false)); ++i)
+    for (int i = 0; i < 100; ++i)
     {
         focusTaker.grabKeyboardFocus();
         pump (10);
+        if (!(window.getPeer()->isFocused() && focusTaker.hasKeyboardFocus (false)))
+            continue;
+        // A focus-in still on its way may move the focus once more: it must hold for a while.
+        pump (50);
+        if (focusTaker.hasKeyboardFocus (false))
+            return true;
     }
-    pump (50);
-    return focusTaker.hasKeyboardFocus (false);
+    return false;
 }
 
 // Needs a window: skipped without a display.
