@@ -1,4 +1,4 @@
-// What the preset browser, the A/B slot menu and the embedded dialogs will do. Until they exist
+// What the preset browser and the A/B slot menu will do. Until they exist
 // these calls do nothing, so the buttons and callbacks that lead to them are already in place.
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
@@ -15,10 +15,3 @@ void QuarnAudioProcessorEditor::showSlotMenu (int, juce::Component*)
 }
 
 void QuarnAudioProcessorEditor::closeSlotMenu() {}
-
-juce::Component* QuarnAudioProcessorEditor::showEmbeddedDialog (std::unique_ptr<juce::Component>)
-{
-    return nullptr;
-}
-
-void QuarnAudioProcessorEditor::dismissEmbeddedDialog (juce::Component*) {}

@@ -12,6 +12,7 @@
 #include "ui/controls/MeterSource.h"
 #include "ui/controls/QuarnGRBar.h"
 #include "ui/controls/QuarnLEDBar.h"
+#include "ui/dialogs/EmbeddedDialogStack.h"
 #include "ui/editor/PresetMenu.h"
 #include "ui/look/HalvexHitboxLNF.h"
 #include "ui/look/QuarnButtonLAF.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,7 +36,8 @@
 // (EditorConstruction.cpp), the layout table and stacking order (EditorLayout.cpp), captions and
 // colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
 // the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
-// itself in PresetMenu) and the places the browser, slot menu and dialogs will plug into
+// itself in PresetMenu), the dialogs and the save and delete flows (EditorDialogs.cpp,
+// EditorPresetFlows.cpp) and the places the browser and slot menu will plug into
 // (EditorLaterParts.cpp). The members stay
 // in one declaration because their order is the order of destruction: several looks are
 // declared after the components that use them, so the destructor detaches every component from
@@ -107,13 +110,31 @@ public:
     void updatePresetDisplay();
     bool presetExists (const juce::String& name) const;
 
-    // What later parts of the editor fill in: the preset browser, the A/B slot menu and the
-    // embedded dialogs. They do nothing yet.
+    // What later parts of the editor fill in: the preset browser and the A/B slot menu. They do
+    // nothing yet.
     void togglePresetBrowser();
     void showSlotMenu (int slot, juce::Component* anchor);
     void closeSlotMenu();
-    juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
-    void dismissEmbeddedDialog (juce::Component* host);
+
+    // Dialogs inside the window (EditorDialogs.cpp): a result of 1 for ok or Return, 0 otherwise.
+    void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& okText,
+                            const juce::String& cancelText, std::function<void (int)> onResult);
+    void showPresetNameDialog (const juce::String& title, const juce::String& message, const juce::String& initialText,
+                               std::function<void (int, const juce::String&)> onResult);
+    void showPresetLoadFailed (const juce::String& path);
+
+    // Saving and deleting user presets (EditorPresetFlows.cpp).
+    struct PresetToDelete
+    {
+        int slot = 0;
+        juce::String path;
+        juce::File file;
+    };
+    void showSavePresetDialog();
+    void checkPresetNameAndSave (int result, const juce::String& text);
+    void saveUserPresetAndReport (const juce::String& name);
+    void deleteCurrentPreset();
+    void onDeletePresetConfirmed (int result, const PresetToDelete& target);
 
     // The six character buttons and their flashes, in the order warm, trafo, tube, clara, grit, fx.
     std::array<AnimatedQuarnTextButton*, 6> characterButtons();
@@ -121,9 +142,13 @@ public:
 
     //==============================================================================
     // Members in the order they must be destroyed in reverse.
-    std::vector<std::unique_ptr<juce::Component>> embeddedDialogs;
-    std::atomic<int> openDialogCount{0};
-    juce::Component::SafePointer<juce::Component> topDialog;
+    TamDialog::EmbeddedDialogStack dialogs{*this,
+                                           [this]
+                                           {
+                                               if (auto* box = presetCallout.getComponent())
+                                                   box->postCommandMessage (0x4F83A04B);
+                                           },
+                                           [this] { refreshZOrder(); }};
 
     PresetStore* presetStore = nullptr;
     std::vector<PresetListEntry> presetList;
