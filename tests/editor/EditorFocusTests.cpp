@@ -7,6 +7,8 @@
 #include "parameters/ParameterIds.h"
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/PresetNameContent.h"
 
 #include <thread>
 
@@ -144,4 +146,52 @@ TEST_F (EditorFocusWindow, anOpenValueEntryStaysAboveTheDimmer)
     e.refreshZOrder();
     EXPECT_GT (e.getIndexOfChildComponent (&e.releaseSlider), e.getIndexOfChildComponent (&e.bypassDimmer));
     EXPECT_LT (e.getIndexOfChildComponent (&e.releaseSlider), e.getIndexOfChildComponent (&e.prevPresetButton));
+}
+
+TEST_F (EditorFocusWindow, bypassAndGritAutomatedWhileANameIsTypedLeaveTheFocusInTheNameField)
+{
+    ScopedUiTestClock uiClock (90000);
+    auto& e = *editor;
+
+    // Inside a host's window, as a plug-in is: the system's focus-in, which may reach the window
+    // late, then leaves the focus where it is instead of handing it to the editor.
+    juce::Component hostWindow;
+    hostWindow.setSize (800, 480);
+    e.removeFromDesktop();
+    hostWindow.addAndMakeVisible (e);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    pump (30);
+
+    const auto slotBBefore = processor->getSlots().getSlotPresetPath (1);
+    e.showSavePresetDialog();
+    pump (20);
+    auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (e.dialogs.getTopDialog());
+    ASSERT_NE (host, nullptr);
+    auto* content = dynamic_cast<TamDialog::PresetNameContent*> (host->getContent());
+    ASSERT_NE (content, nullptr);
+    auto& field = content->textField;
+    holdFocus (field);
+    type ("Ba");
+
+    for (auto on : {1.0f, 0.0f, 1.0f})
+    {
+        std::thread automation (
+            [this, on]
+            {
+                set (ParameterIds::bypassOn, on);
+                set (ParameterIds::grit, on);
+            });
+        automation.join();
+        settle();
+        ASSERT_TRUE (field.hasKeyboardFocus (false)) << "automation took the focus";
+    }
+
+    // The letters still reach the field, not the shortcuts ("C" would copy A over B).
+    type ("C");
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_EQ (field.getText(), "BaC");
+    EXPECT_EQ (e.getIndexOfChildComponent (host), e.getNumChildComponents() - 1) << "the dialog stays on top";
+    EXPECT_EQ (processor->getSlots().getSlotPresetPath (1), slotBBefore);
+    hostWindow.removeChildComponent (&e);
 }

@@ -71,3 +71,27 @@ TEST_F (EditorScreenshots, informationPanelOpen)
     editor->toggleInfoPanel();
     write ("editor-information");
 }
+
+// The dialogs of the save and delete flows over the window, as the user meets them.
+TEST_F (EditorScreenshots, presetNameDialog)
+{
+    editor->showSavePresetDialog();
+    settle();
+    write ("editor-dialog-name");
+}
+
+TEST_F (EditorScreenshots, overwriteDialog)
+{
+    processor->getPresetStore()->getUserFolder().getChildFile ("My Preset.tam").replaceWithText ("<QuarnParams/>");
+    editor->checkPresetNameAndSave (1, "My Preset");
+    settle();
+    write ("editor-dialog-overwrite");
+}
+
+TEST_F (EditorScreenshots, deleteDialog)
+{
+    processor->getSlots().setSlotPresetPath (processor->getSlots().getActiveSlot(), "User/Bass");
+    editor->deleteCurrentPreset();
+    settle();
+    write ("editor-dialog-delete");
+}

@@ -128,7 +128,8 @@ TEST_F (EditorShortcuts, eachKeyRunsItsCommandOnlyWhileShortcutsAreOn)
 TEST_F (EditorShortcuts, noKeyRunsWhileADialogIsOpen)
 {
     processor->getSlots().setSlotPresetPath (1, "User/Kept");
-    editor->openDialogCount = 1;
+    editor->showConfirmDialog ("Delete Preset", "Delete?", "Delete", "Cancel", {});
+    ASSERT_EQ (editor->dialogs.getOpenDialogCount(), 1);
     const auto before = observe();
 
     for (auto c : juce::String ("iabcpmgIABCPMG"))
@@ -138,7 +139,7 @@ TEST_F (EditorShortcuts, noKeyRunsWhileADialogIsOpen)
 
     EXPECT_TRUE (observe() == before);
     EXPECT_EQ (processor->getSlots().getSlotPresetPath (1), "User/Kept") << "C copied nothing";
-    editor->openDialogCount = 0;
+    editor->dialogs.closeAll();
 }
 
 TEST_F (EditorShortcuts, bypassRecordsOneGesturePerPress)

@@ -201,8 +201,7 @@ void QuarnAudioProcessorEditor::showBypassDimmer (bool on)
         bypassDimmer.fadeOut (150);
     }
 
-    if (auto* dialog = topDialog.getComponent(); dialog != nullptr && openDialogCount.load() > 0)
-        bringToFrontKeepingTypedFocus (*dialog);
+    dialogs.bringTopDialogToFront();
 }
 
 // A restore, a paste, a slot operation or a layout change: everything that shows the state.

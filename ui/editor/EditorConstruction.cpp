@@ -355,11 +355,7 @@ QuarnAudioProcessorEditor::~QuarnAudioProcessorEditor()
 {
     isClosing = true;
 
-    for (auto& dialog : embeddedDialogs)
-        removeChildComponent (dialog.get());
-    embeddedDialogs.clear();
-    topDialog = nullptr;
-    openDialogCount = 0;
+    dialogs.closeAll();
 
     cancelOwnDesktopAnimations();
     panelAnimator.cancelAllAnimations (false);

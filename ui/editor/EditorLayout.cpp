@@ -116,11 +116,7 @@ void QuarnAudioProcessorEditor::refreshZOrder()
         if (callout != nullptr && callout->isShowing())
             callout->toFront (false);
 
-    if (auto* dialog = topDialog.getComponent())
-    {
-        dialog->setBounds (getLocalBounds());
-        bringToFrontKeepingTypedFocus (*dialog);
-    }
+    dialogs.bringTopDialogToFront();
 }
 
 // A value being typed stays readable above the bypass dimmer: the fader's entry is the editor's

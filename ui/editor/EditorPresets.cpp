@@ -129,7 +129,10 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
 
     // A file that does not load leaves the slot, its name and its mark as they were.
     if (!slots.applyPresetToActiveSlot (found))
+    {
+        showPresetLoadFailed (found);
         return;
+    }
 
     presetFlash.setBounds (presetDisplay.getBounds());
     presetFlash.toFront (false);

@@ -60,7 +60,7 @@ bool QuarnAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
         return false;
 
     // C would overwrite the other slot while the user is asked about a deletion.
-    if (openDialogCount.load() > 0)
+    if (dialogs.getOpenDialogCount() > 0)
         return false;
 
     const auto letter = key.getTextCharacter();
@@ -102,8 +102,7 @@ void QuarnAudioProcessorEditor::handleCommandMessage (int commandId)
     case cmdToggleOptionsPanel:
         // As a click: the flash and the panel's fade run at once.
         optionsButton.setToggleState (!optionsButton.getToggleState(), juce::sendNotificationSync);
-        if (auto* dialog = topDialog.getComponent(); dialog != nullptr && openDialogCount.load() > 0)
-            dialog->toFront (true);
+        dialogs.bringTopDialogToFront();
         break;
 
     case cmdSwitchSlot:

@@ -12,6 +12,7 @@
 #include "ui/controls/MeterSource.h"
 #include "ui/controls/QuarnGRBar.h"
 #include "ui/controls/QuarnLEDBar.h"
+#include "ui/dialogs/EmbeddedDialogStack.h"
 #include "ui/editor/PresetMenu.h"
 #include "ui/look/HalvexHitboxLNF.h"
 #include "ui/look/QuarnButtonLAF.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,8 +37,8 @@
 // colours (EditorCaptions.cpp), clicks and the processor's notifications (EditorBehaviour.cpp),
 // the panels (EditorPanels.cpp), the preset operations (EditorPresets.cpp, with the preset order
 // itself in PresetMenu), the preset browser (EditorBrowser.cpp, its rows in PresetBrowserRows), the
-// slot menu (EditorSlotMenu.cpp), the keyboard shortcuts (EditorShortcuts.cpp) and the places the
-// save and delete flows and the dialogs will plug into (EditorLaterParts.cpp). The members stay
+// slot menu (EditorSlotMenu.cpp), the keyboard shortcuts (EditorShortcuts.cpp), the dialogs
+// (EditorDialogs.cpp) and the save and delete flows (EditorPresetFlows.cpp). The members stay
 // in one declaration because their order is the order of destruction: several looks are
 // declared after the components that use them, so the destructor detaches every component from
 // its look first. They are public for those files and for the tests, which check the window
@@ -112,12 +114,25 @@ public:
     void togglePresetBrowser();
     void showPresetBrowser();
 
-    // What a later part of the editor fills in: the save and delete flows the browser's rows lead
-    // to, and the embedded dialogs. They do nothing yet.
+    // Dialogs inside the window (EditorDialogs.cpp): a result of 1 for ok or Return, 0 otherwise.
+    void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& okText,
+                            const juce::String& cancelText, std::function<void (int)> onResult);
+    void showPresetNameDialog (const juce::String& title, const juce::String& message, const juce::String& initialText,
+                               std::function<void (int, const juce::String&)> onResult);
+    void showPresetLoadFailed (const juce::String& path);
+
+    // Saving and deleting user presets (EditorPresetFlows.cpp).
+    struct PresetToDelete
+    {
+        int slot = 0;
+        juce::String path;
+        juce::File file;
+    };
     void showSavePresetDialog();
+    void checkPresetNameAndSave (int result, const juce::String& text);
+    void saveUserPresetAndReport (const juce::String& name);
     void deleteCurrentPreset();
-    juce::Component* showEmbeddedDialog (std::unique_ptr<juce::Component> host);
-    void dismissEmbeddedDialog (juce::Component* host);
+    void onDeletePresetConfirmed (int result, const PresetToDelete& target);
 
     // The A/B slot menu and the clipboard every instance in the process shares
     // (EditorSlotMenu.cpp). A slot other than 0 or 1 means the inactive one.
@@ -150,9 +165,13 @@ public:
 
     //==============================================================================
     // Members in the order they must be destroyed in reverse.
-    std::vector<std::unique_ptr<juce::Component>> embeddedDialogs;
-    std::atomic<int> openDialogCount{0};
-    juce::Component::SafePointer<juce::Component> topDialog;
+    TamDialog::EmbeddedDialogStack dialogs{*this,
+                                           [this]
+                                           {
+                                               if (auto* box = presetCallout.getComponent())
+                                                   box->postCommandMessage (0x4F83A04B);
+                                           },
+                                           [this] { refreshZOrder(); }};
 
     PresetStore* presetStore = nullptr;
     std::vector<PresetListEntry> presetList;

@@ -1,0 +1,526 @@
+// Saving and deleting user presets through the editor's dialogs, on a real preset folder in a
+// temporary HOME: what is asked, what ends up on disk, and that every failure is told and changes
+// nothing.
+#include "EditorTestSupport.h"
+#include "ScopedTmpfs.h"
+
+#include "parameters/ParameterIds.h"
+#include "ui/dialogs/ConfirmContent.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/PresetNameContent.h"
+
+#include <unistd.h>
+
+namespace
+{
+using EditorTest::EditorFixture;
+
+struct Shown
+{
+    juce::String title, message;
+};
+
+struct EditorPresetFlows : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        open (false);
+        settle();
+    }
+
+    PresetStore& store() { return *processor->getPresetStore(); }
+    juce::File presets() { return store().getRootFolder(); }
+    juce::File fileOf (const juce::String& path) { return presets().getChildFile (path + ".tam"); }
+    ComparisonSlots& slots() { return processor->getSlots(); }
+
+    // A preset holding one input gain; the editor's list knows it.
+    juce::File writePreset (const juce::String& path, float inGainDb = 1.0f)
+    {
+        const auto file = fileOf (path);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<QuarnParams><PARAM id=\"" + juce::String (ParameterIds::inGainDb) + "\" value=\"" +
+                              juce::String (inGainDb) + "\"/></QuarnParams>");
+        editor->refreshPresetList();
+        return file;
+    }
+
+    void makeActive (const juce::String& path)
+    {
+        editor->applyPreset (path);
+        settle();
+        ASSERT_EQ (activePath(), path);
+    }
+
+    juce::String activePath() { return slots().getSlotPresetPath (slots().getActiveSlot()); }
+
+    static juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    TamDialog::TamModalContent* topContent()
+    {
+        auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (editor->dialogs.getTopDialog());
+        return host != nullptr ? host->getContent() : nullptr;
+    }
+
+    // The title and message of the dialog on top, empty without one.
+    Shown shown()
+    {
+        if (auto* confirm = dynamic_cast<TamDialog::ConfirmContent*> (topContent()))
+            return {confirm->titleLabel.getText(), confirm->messageLabel.getText()};
+        if (auto* name = dynamic_cast<TamDialog::PresetNameContent*> (topContent()))
+            return {name->titleLabel.getText(), name->messageLabel.getText()};
+        return {};
+    }
+
+    juce::TextEditor& nameField()
+    {
+        auto* name = dynamic_cast<TamDialog::PresetNameContent*> (topContent());
+        EXPECT_NE (name, nullptr);
+        return name->textField;
+    }
+
+    // Ends the top dialog with its ok (1) or cancel (0) button, as a click does.
+    void answer (int result)
+    {
+        BarButton* button = nullptr;
+        if (auto* confirm = dynamic_cast<TamDialog::ConfirmContent*> (topContent()))
+            button = result == 1 ? &confirm->confirmButton : &confirm->cancelButton;
+        else if (auto* name = dynamic_cast<TamDialog::PresetNameContent*> (topContent()))
+            button = result == 1 ? &name->confirmButton : &name->cancelButton;
+        ASSERT_NE (button, nullptr) << "no dialog open";
+        ASSERT_TRUE (button->onClick != nullptr);
+        button->onClick();
+        settle();
+    }
+
+    void saveAs (const juce::String& typed)
+    {
+        editor->showSavePresetDialog();
+        nameField().setText (typed);
+        answer (1);
+    }
+
+    int dialogCount() { return editor->dialogs.getOpenDialogCount(); }
+};
+
+const juce::String invalidNameText{
+    "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces."};
+} // namespace
+
+TEST_F (EditorPresetFlows, theNameDialogStartsWithTheActiveUserPresetsNameElseMyPreset)
+{
+    writePreset ("User/Bass");
+    writePreset ("Loose");
+    const struct
+    {
+        const char* active;
+        const char* initial;
+    } cases[]{{"", "My Preset"},
+              {"Factory/Default", "My Preset"},
+              {"factory/Default", "My Preset"},
+              {"User/Bass", "Bass"},
+              {"Loose", "Loose"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.active);
+        slots().setSlotPresetPath (slots().getActiveSlot(), c.active);
+        editor->showSavePresetDialog();
+        EXPECT_EQ (shown().title, "Save Preset");
+        EXPECT_EQ (shown().message, "Enter a name for the new preset");
+        EXPECT_EQ (nameField().getText(), c.initial);
+        answer (0);
+        EXPECT_EQ (dialogCount(), 0);
+    }
+}
+
+TEST_F (EditorPresetFlows, cancellingTheNameDialogSavesNothing)
+{
+    editor->showSavePresetDialog();
+    nameField().setText ("Never");
+    answer (0);
+
+    EXPECT_EQ (dialogCount(), 0);
+    EXPECT_FALSE (fileOf ("User/Never").exists());
+    EXPECT_EQ (store().getUserFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST_F (EditorPresetFlows, aSavedPresetIsWrittenCleanedAndBecomesTheActivePresetWithoutADirtyMark)
+{
+    set (ParameterIds::inGainDb, 4.5f);
+    settle();
+    ASSERT_NE (slots().getDirtyMask (slots().getActiveSlot()), 0);
+
+    saveAs ("  My   Bass.  ");
+
+    EXPECT_EQ (dialogCount(), 0) << shown().title;
+    ASSERT_TRUE (fileOf ("User/My Bass").existsAsFile());
+    EXPECT_EQ (activePath(), "User/My Bass");
+    EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), 0);
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " My Bass ");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 4.5f, 1e-3f);
+    const auto listed = editor->getPresetPathsInMenuOrder();
+    EXPECT_NE (std::find (listed.begin(), listed.end(), "User/My Bass"), listed.end());
+}
+
+TEST_F (EditorPresetFlows, anExistingNameAsksBeforeOverwritingAndCancelLeavesTheFileByteForByte)
+{
+    const auto existing = writePreset ("User/Bass", 2.0f);
+    const auto before = bytesOf (existing);
+    set (ParameterIds::inGainDb, -6.0f);
+    settle();
+    const auto activeBefore = activePath();
+
+    saveAs ("Bass ");
+    EXPECT_EQ (shown().title, "Overwrite Preset");
+    EXPECT_EQ (shown().message, "\"Bass\" already exists. Overwrite it?");
+    answer (0);
+
+    EXPECT_EQ (dialogCount(), 0);
+    EXPECT_EQ (bytesOf (existing), before);
+    EXPECT_EQ (activePath(), activeBefore);
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), -6.0f, 1e-3f);
+
+    saveAs ("Bass");
+    ASSERT_EQ (shown().title, "Overwrite Preset");
+    answer (1);
+
+    EXPECT_EQ (dialogCount(), 0);
+    EXPECT_NE (bytesOf (existing), before);
+    EXPECT_EQ (activePath(), "User/Bass");
+    EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), 0);
+}
+
+TEST_F (EditorPresetFlows, theOverwriteQuestionIsAboutTheFileTheWriterReplaces)
+{
+    // "Bass.tam" typed is saved as "Bass", so that is the file asked about; a loose "Bass" in the
+    // presets folder is not the user preset and is not asked about.
+    const auto user = writePreset ("User/Bass");
+    writePreset ("Loose Only");
+
+    saveAs ("Bass.tam");
+    EXPECT_EQ (shown().title, "Overwrite Preset");
+    EXPECT_EQ (shown().message, "\"Bass\" already exists. Overwrite it?");
+    answer (0);
+
+    saveAs ("Loose Only");
+    EXPECT_EQ (dialogCount(), 0) << shown().title;
+    EXPECT_TRUE (fileOf ("User/Loose Only").existsAsFile());
+    EXPECT_TRUE (fileOf ("Loose Only").existsAsFile());
+}
+
+TEST_F (EditorPresetFlows, aRefusedNameShowsTheValidatorsTextAndSavesNothing)
+{
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } cases[]{{"", "Preset name cannot be empty."},
+              {"   ", "Preset name cannot be empty."},
+              {"CON", "Invalid preset name."},
+              {"..", "Invalid preset name."},
+              {"***", "Invalid preset name."}};
+
+    const auto activeBefore = activePath();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        saveAs (c.typed);
+        EXPECT_EQ (shown().title, "Invalid Name");
+        EXPECT_EQ (shown().message, c.message);
+        EXPECT_EQ (dialogCount(), 1);
+        answer (1);
+        EXPECT_EQ (dialogCount(), 0);
+    }
+    EXPECT_EQ (store().getUserFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (activePath(), activeBefore);
+}
+
+TEST_F (EditorPresetFlows, eachFailedSaveIsToldInItsOwnDialogAndChangesNothing)
+{
+    const auto user = store().getUserFolder();
+    const struct
+    {
+        const char* name;
+        std::function<bool (std::unique_ptr<ScopedTmpfs>&)> arrange;
+        bool overwriteAsked;
+        const char* title;
+        const char* message;
+    } cases[]{
+        {"a file where the User folder belongs",
+         [&] (auto&) { return user.deleteRecursively() && user.replaceWithText ("not a folder"); }, false,
+         "Preset Folder Error", "The preset folder could not be created."},
+        {"a folder where the preset belongs",
+         [&] (auto&)
+         {
+             const auto folder = user.getChildFile ("Bass.tam");
+             return folder.createDirectory().wasOk() && folder.getChildFile ("inside.txt").replaceWithText ("kept");
+         },
+         false, "Commit Error", "The preset file could not replace the target file."},
+        {"a full disk",
+         [&] (auto& disk)
+         {
+             disk = std::make_unique<ScopedTmpfs> (user, "size=64k");
+             return disk->isMounted() && user.getChildFile ("Bass.tam").replaceWithText ("kept") && disk->fill();
+         },
+         true, "Write Error", "The preset data could not be written to disk."},
+        {"a read-only disk holding the preset",
+         [&] (auto& disk)
+         {
+             disk = std::make_unique<ScopedTmpfs> (user, "size=64k");
+             return disk->isMounted() && user.getChildFile ("Bass.tam").replaceWithText ("kept") &&
+                    disk->remountReadOnly();
+         },
+         true, "Temporary File Error", "A temporary preset file could not be created."},
+        {"a read-only disk",
+         [&] (auto& disk)
+         {
+             disk = std::make_unique<ScopedTmpfs> (user, "size=64k");
+             return disk->isMounted() && disk->remountReadOnly();
+         },
+         false, "Temporary File Error", "A temporary preset file could not be created."},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::unique_ptr<ScopedTmpfs> disk;
+        if (!c.arrange (disk))
+        {
+            // Mounting a tmpfs needs privileges a test run may not have.
+            if (disk == nullptr || disk->isMounted())
+                ADD_FAILURE() << "could not arrange the case";
+            continue;
+        }
+        set (ParameterIds::inGainDb, 3.0f);
+        settle();
+        const auto activeBefore = activePath();
+        const auto dirtyBefore = slots().getDirtyMask (slots().getActiveSlot());
+        const auto target = user.getChildFile ("Bass.tam");
+        const auto bytesBefore = target.existsAsFile() ? bytesOf (target) : juce::MemoryBlock();
+
+        saveAs ("Bass");
+        if (c.overwriteAsked)
+        {
+            EXPECT_EQ (shown().title, "Overwrite Preset");
+            answer (1);
+        }
+        EXPECT_EQ (shown().title, c.title);
+        EXPECT_EQ (shown().message, c.message);
+        EXPECT_EQ (dialogCount(), 1);
+        answer (1);
+
+        EXPECT_EQ (dialogCount(), 0);
+        EXPECT_EQ (activePath(), activeBefore);
+        EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), dirtyBefore);
+        EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 3.0f, 1e-3f);
+        if (target.existsAsFile())
+        {
+            EXPECT_EQ (bytesOf (target), bytesBefore);
+        }
+
+        disk.reset();
+        user.deleteRecursively();
+        user.deleteFile();
+        user.createDirectory();
+    }
+}
+
+TEST_F (EditorPresetFlows, aReadOnlyPresetIsToldAsNoWriteAccessAndKeptByteForByte)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto existing = writePreset ("User/Bass", 2.0f);
+    const auto before = bytesOf (existing);
+    existing.setReadOnly (true);
+
+    saveAs ("Bass");
+    answer (1);
+    EXPECT_EQ (shown().title, "No Write Access");
+    EXPECT_EQ (shown().message, "This preset location is not writable. Check folder permissions.");
+    answer (1);
+    EXPECT_EQ (bytesOf (existing), before);
+    existing.setReadOnly (false);
+}
+
+TEST_F (EditorPresetFlows, deletingRefusesWithoutAPresetAndForFactoryPresets)
+{
+    const struct
+    {
+        const char* active;
+        const char* message;
+    } cases[]{{"", "No preset selected. Select a preset to delete."},
+              {"Factory/Default", "Factory presets cannot be deleted."},
+              {"FACTORY/Default", "Factory presets cannot be deleted."}};
+
+    const auto factoryBefore = store().getFactoryFolder().getNumberOfChildFiles (juce::File::findFiles);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.active);
+        slots().setSlotPresetPath (slots().getActiveSlot(), c.active);
+        editor->deleteCurrentPreset();
+        EXPECT_EQ (shown().title, "Delete Preset");
+        EXPECT_EQ (shown().message, c.message);
+        EXPECT_EQ (dialogCount(), 1) << "a notice, not a question";
+        answer (1);
+        EXPECT_EQ (activePath(), c.active);
+    }
+    EXPECT_EQ (store().getFactoryFolder().getNumberOfChildFiles (juce::File::findFiles), factoryBefore);
+    EXPECT_TRUE (fileOf ("Factory/Default").existsAsFile());
+}
+
+TEST_F (EditorPresetFlows, deletingAsksWithTheNameAndDeletesThatFileThenLoadsTheDefault)
+{
+    const struct
+    {
+        const char* path;
+        const char* name;
+    } cases[]{{"User/Bass", "Bass"}, {"Loose", "Loose"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        const auto file = writePreset (c.path, 5.0f);
+        const auto keep = writePreset ("User/Keep", 6.0f);
+        makeActive (c.path);
+
+        editor->deleteCurrentPreset();
+        EXPECT_EQ (shown().title, "Delete Preset");
+        EXPECT_EQ (shown().message, juce::String ("Are you sure you want to permanently delete\n\"") + c.name + "\"?");
+        answer (0);
+        EXPECT_TRUE (file.existsAsFile()) << "cancelled";
+        EXPECT_EQ (activePath(), c.path);
+
+        editor->deleteCurrentPreset();
+        answer (1);
+        EXPECT_EQ (dialogCount(), 0) << shown().title;
+        EXPECT_FALSE (file.exists());
+        EXPECT_TRUE (keep.existsAsFile());
+        EXPECT_EQ (activePath(), "Factory/Default");
+        const auto listed = editor->getPresetPathsInMenuOrder();
+        EXPECT_EQ (std::find (listed.begin(), listed.end(), c.path), listed.end());
+    }
+}
+
+TEST_F (EditorPresetFlows, aDeleteConfirmedAfterSlotSwitchStepAndRestoreDeletesOnlyThePresetAskedAbout)
+{
+    const auto bass = writePreset ("User/Bass", 5.0f);
+    const auto keys = writePreset ("User/Keys", 6.0f);
+    const auto lead = writePreset ("User/Lead", 7.0f);
+
+    // A host chunk with slot B active on "User/Keys".
+    makeActive ("User/Bass");
+    slots().switchToSlotB();
+    settle();
+    makeActive ("User/Keys");
+    juce::MemoryBlock chunk;
+    processor->getStateInformation (chunk);
+    slots().switchToSlotA();
+    settle();
+    ASSERT_EQ (activePath(), "User/Bass");
+
+    editor->deleteCurrentPreset();
+    ASSERT_EQ (shown().message, "Are you sure you want to permanently delete\n\"Bass\"?");
+
+    slots().switchToSlotB();
+    settle();
+    editor->stepPreset (1);
+    settle();
+    EXPECT_EQ (activePath(), "User/Lead");
+    processor->setStateInformation (chunk.getData(), (int)chunk.getSize());
+    settle();
+    ASSERT_EQ (slots().getActiveSlot(), 1);
+    ASSERT_EQ (activePath(), "User/Keys");
+
+    answer (1);
+
+    EXPECT_FALSE (bass.exists());
+    EXPECT_TRUE (keys.existsAsFile());
+    EXPECT_TRUE (lead.existsAsFile());
+    EXPECT_EQ (slots().getActiveSlot(), 1);
+    EXPECT_EQ (activePath(), "User/Keys") << "the other slot keeps its preset";
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 6.0f, 1e-3f);
+    EXPECT_EQ (dialogCount(), 0);
+}
+
+TEST_F (EditorPresetFlows, aDeleteConfirmedAfterAStepKeepsTheSteppedToPreset)
+{
+    const auto bass = writePreset ("User/Bass", 5.0f);
+    const auto keys = writePreset ("User/Keys", 6.0f);
+    makeActive ("User/Bass");
+
+    editor->deleteCurrentPreset();
+    editor->stepPreset (1);
+    settle();
+    ASSERT_EQ (activePath(), "User/Keys");
+    answer (1);
+
+    EXPECT_FALSE (bass.exists());
+    EXPECT_TRUE (keys.existsAsFile());
+    EXPECT_EQ (activePath(), "User/Keys");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 6.0f, 1e-3f);
+}
+
+TEST_F (EditorPresetFlows, aPresetThatCannotBeDeletedIsToldAndEverythingStaysAsItWas)
+{
+    ScopedTmpfs disk (store().getUserFolder(), "size=64k");
+    SKIP_UNLESS_MOUNTED (disk);
+    const auto bass = writePreset ("User/Bass", 5.0f);
+    makeActive ("User/Bass");
+    const auto before = bytesOf (bass);
+    const auto listedBefore = editor->getPresetPathsInMenuOrder();
+    ASSERT_TRUE (disk.remountReadOnly());
+
+    editor->deleteCurrentPreset();
+    answer (1);
+
+    EXPECT_EQ (shown().title, "Delete Failed");
+    EXPECT_EQ (shown().message, "\"Bass\" could not be deleted. Check the preset folder's permissions.");
+    answer (1);
+    EXPECT_EQ (bytesOf (bass), before);
+    EXPECT_EQ (activePath(), "User/Bass");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 5.0f, 1e-3f);
+    EXPECT_EQ (editor->getPresetPathsInMenuOrder(), listedBefore);
+}
+
+TEST_F (EditorPresetFlows, aPresetThatFailsToLoadIsNamedInADialogAndNothingChanges)
+{
+    writePreset ("User/Good", 5.0f);
+    makeActive ("User/Good");
+    const auto broken = fileOf ("User/Broken");
+    broken.replaceWithText ("<NotAPreset/>");
+    editor->refreshPresetList();
+
+    editor->applyPreset ("User/Broken");
+
+    EXPECT_EQ (shown().title, "Load Failed");
+    EXPECT_EQ (shown().message,
+               "\"User/Broken\" could not be loaded. The file is damaged or not a preset of this plug-in.");
+    EXPECT_EQ (activePath(), "User/Good");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 5.0f, 1e-3f);
+    EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), 0);
+    EXPECT_TRUE (broken.existsAsFile());
+    answer (1);
+    EXPECT_EQ (dialogCount(), 0);
+}
+
+TEST_F (EditorPresetFlows, anAnswerAfterTheEditorClosedDoesNothing)
+{
+    const auto bass = writePreset ("User/Bass", 5.0f);
+    makeActive ("User/Bass");
+    editor->deleteCurrentPreset();
+    auto* confirm = dynamic_cast<TamDialog::ConfirmContent*> (topContent());
+    ASSERT_NE (confirm, nullptr);
+    const auto click = confirm->confirmButton.onClick;
+    close();
+
+    click();
+    EXPECT_TRUE (bass.existsAsFile());
+    EXPECT_EQ (activePath(), "User/Bass");
+}

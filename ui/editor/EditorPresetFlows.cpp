@@ -1,0 +1,214 @@
+// Saving the live sound as a user preset and deleting the current one: each a short chain of
+// dialogs, every failure told in one. Nothing the user did not ask to remove is ever lost.
+#include "ui/editor/QuarnAudioProcessorEditor.h"
+
+#include "state/StateNames.h"
+
+namespace
+{
+const juce::String invalidNameText{
+    "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces."};
+
+bool isFactoryPath (const juce::String& path)
+{
+    return path.startsWithIgnoreCase ("Factory/");
+}
+
+struct DialogTexts
+{
+    juce::String title, message;
+};
+
+// The texts depend on the status alone.
+DialogTexts saveFailureTexts (int code)
+{
+    switch (static_cast<PresetSaveStatus> (code))
+    {
+    case PresetSaveStatus::invalidName:
+        return {"Invalid Name", invalidNameText};
+    case PresetSaveStatus::presetFolderError:
+        return {"Preset Folder Error", "The preset folder could not be created."};
+    case PresetSaveStatus::noWriteAccess:
+        return {"No Write Access", "This preset location is not writable. Check folder permissions."};
+    case PresetSaveStatus::temporaryFileError:
+        return {"Temporary File Error", "A temporary preset file could not be created."};
+    case PresetSaveStatus::writeError:
+        return {"Write Error", "The preset data could not be written to disk."};
+    case PresetSaveStatus::commitError:
+        return {"Commit Error", "The preset file could not replace the target file."};
+    case PresetSaveStatus::serialiseError:
+        return {"Save Failed", "The preset could not be saved."};
+    case PresetSaveStatus::ok:
+        break;
+    }
+    return {"Save Failed", {}};
+}
+
+// The name the user knows a preset by: the part after its folder.
+juce::String shownName (const juce::String& path)
+{
+    juce::String folder, name;
+    return QuarnAudioProcessorEditor::splitPresetPath (path, folder, name) ? name : path;
+}
+
+void noticeOnly (int) {}
+} // namespace
+
+void QuarnAudioProcessorEditor::showSavePresetDialog()
+{
+    if (isClosing)
+        return;
+
+    if (!presetListLoaded)
+        refreshPresetList();
+
+    auto& slots = audioProcessor.getSlots();
+    const auto current = slots.getSlotPresetPath (slots.getActiveSlot()).trim();
+
+    juce::String initialText{"My Preset"};
+    if (current.isNotEmpty() && !isFactoryPath (current))
+        initialText = shownName (current);
+
+    const SafePointer<QuarnAudioProcessorEditor> safeThis (this);
+    showPresetNameDialog ("Save Preset", "Enter a name for the new preset", initialText,
+                          [safeThis] (int result, const juce::String& text)
+                          {
+                              if (safeThis != nullptr)
+                                  safeThis->checkPresetNameAndSave (result, text);
+                          });
+}
+
+void QuarnAudioProcessorEditor::checkPresetNameAndSave (int result, const juce::String& text)
+{
+    if (result != 1)
+    {
+        repaint();
+        return;
+    }
+
+    juce::String cleanedName, errorText;
+    if (presetStore == nullptr || !PresetStore::validatePresetName (text, cleanedName, errorText))
+    {
+        showConfirmDialog ("Invalid Name", errorText.isNotEmpty() ? errorText : invalidNameText, "OK", {}, noticeOnly);
+        repaint();
+        return;
+    }
+
+    // The file the writer will replace, resolved the way the writer resolves it.
+    const auto resolved = presetStore->resolvePresetPath ("User/" + cleanedName);
+    const auto target = resolved.isNotEmpty() ? juce::File (resolved)
+                                              : presetStore->getUserFolder().getChildFile (cleanedName + ".tam");
+
+    if (target.existsAsFile())
+    {
+        const SafePointer<QuarnAudioProcessorEditor> safeThis (this);
+        showConfirmDialog ("Overwrite Preset", "\"" + cleanedName + "\" already exists. Overwrite it?", "Overwrite",
+                           "Cancel",
+                           [safeThis, cleanedName] (int answer)
+                           {
+                               if (safeThis == nullptr || answer != 1)
+                                   return;
+                               safeThis->saveUserPresetAndReport (cleanedName);
+                               safeThis->repaint();
+                           });
+        return;
+    }
+
+    saveUserPresetAndReport (cleanedName);
+    repaint();
+}
+
+void QuarnAudioProcessorEditor::saveUserPresetAndReport (const juce::String& name)
+{
+    if (presetStore == nullptr)
+        return;
+
+    juce::String savedName;
+    const auto saved = presetStore->saveUserPreset (name, savedName);
+
+    if (saved.wasOk())
+    {
+        refreshPresetList();
+        applyPreset (savedName);
+        return;
+    }
+
+    const auto texts = saveFailureTexts (saved.code);
+    showConfirmDialog (texts.title, texts.message, "OK", {}, noticeOnly);
+}
+
+void QuarnAudioProcessorEditor::deleteCurrentPreset()
+{
+    if (isClosing)
+        return;
+
+    if (!presetListLoaded)
+        refreshPresetList();
+
+    auto& slots = audioProcessor.getSlots();
+    PresetToDelete target;
+    target.slot = slots.getActiveSlot();
+    target.path = slots.getSlotPresetPath (target.slot).trim();
+
+    if (target.path.isEmpty())
+    {
+        showConfirmDialog ("Delete Preset", "No preset selected. Select a preset to delete.", "OK", {}, noticeOnly);
+        return;
+    }
+
+    if (isFactoryPath (target.path))
+    {
+        showConfirmDialog ("Delete Preset", "Factory presets cannot be deleted.", "OK", {}, noticeOnly);
+        return;
+    }
+
+    // The answer may come after a slot switch, a step or a host restore: it is about this preset.
+    if (presetStore != nullptr)
+        if (const auto resolved = presetStore->resolvePresetPath (target.path); resolved.isNotEmpty())
+            target.file = juce::File (resolved);
+
+    const SafePointer<QuarnAudioProcessorEditor> safeThis (this);
+    showConfirmDialog ("Delete Preset",
+                       "Are you sure you want to permanently delete\n\"" + shownName (target.path) + "\"?", "Delete",
+                       "Cancel",
+                       [safeThis, target] (int result)
+                       {
+                           if (safeThis != nullptr)
+                               safeThis->onDeletePresetConfirmed (result, target);
+                       });
+}
+
+void QuarnAudioProcessorEditor::onDeletePresetConfirmed (int result, const PresetToDelete& target)
+{
+    if (result != 1 || presetStore == nullptr || target.path.isEmpty() || isFactoryPath (target.path))
+    {
+        repaint();
+        return;
+    }
+
+    const auto& file = target.file;
+    const auto deletable =
+        file != juce::File() && !file.isDirectory() && !file.isAChildOf (presetStore->getFactoryFolder()) &&
+        (file.isAChildOf (presetStore->getUserFolder()) || file.isAChildOf (presetStore->getRootFolder()));
+
+    // A file already gone leaves nothing to delete; one that stays is reported and changes nothing.
+    if (file.existsAsFile() && (!deletable || !file.deleteFile() || file.exists()))
+    {
+        showConfirmDialog ("Delete Failed",
+                           "\"" + shownName (target.path) +
+                               "\" could not be deleted. Check the preset folder's permissions.",
+                           "OK", {}, noticeOnly);
+        repaint();
+        return;
+    }
+
+    refreshPresetList();
+
+    auto& slots = audioProcessor.getSlots();
+    if (slots.getActiveSlot() == target.slot && slots.getSlotPresetPath (target.slot).trim() == target.path)
+        applyPreset (StateNames::defaultPresetName);
+    else
+        updatePresetDisplay();
+
+    repaint();
+}
