@@ -13,24 +13,14 @@
 
 namespace
 {
-using EditorTest::EditorFixture;
 
 struct Shown
 {
     juce::String title, message;
 };
 
-struct EditorPresetFlows : EditorFixture
+struct EditorPresetFlows : EditorTest::EditorOnPresets
 {
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        open (false);
-        settle();
-    }
-
-    PresetStore& store() { return *processor->getPresetStore(); }
-    juce::File presets() { return store().getRootFolder(); }
     juce::File fileOf (const juce::String& path) { return presets().getChildFile (path + ".tam"); }
     ComparisonSlots& slots() { return processor->getSlots(); }
 

@@ -6,20 +6,10 @@
 
 namespace
 {
-using EditorTest::EditorFixture;
 using EditorTest::GestureCounter;
 
-struct EditorPresets : EditorFixture
+struct EditorPresets : EditorTest::EditorOnPresets
 {
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        open (false);
-        settle();
-    }
-
-    PresetStore& store() { return *processor->getPresetStore(); }
-    juce::File presets() { return store().getRootFolder(); }
 
     // A preset file holding these values (real units); every other parameter keeps its value.
     void writePreset (const juce::String& path, std::initializer_list<std::pair<const char*, float>> values)

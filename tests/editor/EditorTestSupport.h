@@ -104,6 +104,20 @@ struct EditorFixture : ::testing::Test
     std::unique_ptr<QuarnAudioProcessorEditor> editor;
 };
 
+// An editor opened without a window, on the preset store of a fresh HOME.
+struct EditorOnPresets : EditorFixture
+{
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        open (false);
+        settle();
+    }
+
+    PresetStore& store() { return *processor->getPresetStore(); }
+    juce::File presets() { return store().getRootFolder(); }
+};
+
 // A preset file in the store's folder holding these values (real units); every other parameter
 // keeps its value when it is applied.
 inline void writePresetFile (PresetStore& store, const juce::String& path,
