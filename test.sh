@@ -25,10 +25,11 @@ fi
 
 # The state stress test and the editor's hand-over of automation from another thread once more
 # under ThreadSanitizer, built on their own: any data race between host save and restore, the
-# slot operations, automation and the editor fails the run.
+# slot operations, automation and the editor fails the run. The sanitizer builds take the images
+# the Release build drew rather than build the drawing tool again.
 echo "test.sh: state stress and editor hand-over tests under ThreadSanitizer (their own build, a few minutes)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
-      -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
+      -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" >/dev/null
 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests --gtest_filter='EditorHandOver.*'
@@ -38,7 +39,7 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests -
 # AddressSanitizer and UndefinedBehaviorSanitizer, built on their own.
 echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
-      -DQUARN_BUILD_BENCHMARKS=OFF >/dev/null
+      -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" >/dev/null
 cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests quarn_ui_tests \
       quarn_editor_tests
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
