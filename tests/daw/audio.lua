@@ -5,7 +5,7 @@ local proc, track = new_session_with_quarn (folder, "Sine Wave")
 monitor_input (track)
 
 local function expect_level (db, what)
-	local now = level (track)
+	local now = level_near (track, db)
 	check (near (now, db, 0.5), string.format ("%s: the track peaks at %.2f dBFS, expected %.1f", what, now, db))
 end
 

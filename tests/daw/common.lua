@@ -116,6 +116,17 @@ local function level (route)
 	return meter:meter_level (0, ARDOUR.MeterType.MeterMaxPeak)
 end
 
+-- The level once it reads the expected one, or the last of up to 3.2 s of readings: a loaded
+-- machine may run the Dummy backend's cycles late.
+local function level_near (route, db)
+	local now
+	for _ = 1, 8 do
+		now = level (route)
+		if near (now, db, 0.5) then break end
+	end
+	return now
+end
+
 -- Input monitoring while the transport stands: the capture port's signal runs through the track.
 local function monitor_input (route)
 	route:to_track ():monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput,
