@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine: system packages, the JUCE 8 source tree
+# Installs what the build and its tests need on a Debian 12 machine (Ardour among them, which
+# hosts the plug-in in tests/daw): system packages, the JUCE 8 source tree
 # (Debian's source package from the trixie suite, with Debian's patches and ours from
 # tools/setup/juce-patches) and the four open fonts. A second run skips what is already in place.
 #
@@ -22,7 +23,8 @@ packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils patch ca-certi
           libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
           libfreetype-dev libfontconfig-dev libasound2-dev zlib1g-dev libpng-dev
           libjpeg-dev libflac-dev libvorbis-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14)
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14
+          ardour)
 
 say() { echo "setup: $*"; }
 

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <locale.h>
 
 #include <thread>
 
@@ -180,21 +182,46 @@ namespace
             run.fail (audio.failure + " (" + what + ")");
     }
 
-    // Desktop hosts on Linux run in the user's locale, but one left at "C" meets a fault of JUCE
-    // 8.0.6 inside the plug-in: drawing text asks SystemStats for the display language, which
-    // leaves the process in the environment's locale. Reported, not judged: the locale check
-    // below runs in the user's locale.
-    void noteLocaleUnderACHost (ValidationRun& run, TestHost::Plugin& plugin)
+    // The first of these locales the machine has; none when it has only "C".
+    const char* localeOtherThanC()
     {
+        for (const auto* name : {"de_DE.UTF-8", "C.UTF-8"})
+            if (auto locale = newlocale (LC_ALL_MASK, name, static_cast<locale_t> (nullptr)))
+            {
+                freelocale (locale);
+                return name;
+            }
+        return nullptr;
+    }
+
+    // A host may keep the process in the "C" locale, whatever its environment names, so that the
+    // numbers it writes (sessions, presets) keep their decimal point. Loading the plug-in and
+    // drawing its editor must leave it there.
+    void checkLocaleUnderACHost (ValidationRun& run)
+    {
+        const auto* environmentLocale = localeOtherThanC();
+        if (environmentLocale == nullptr)
+            return run.note ("note: no locale but \"C\" on this machine; a host left in \"C\" was not tried");
+
         const juce::String userLocale (std::setlocale (LC_ALL, nullptr));
+        const auto* previousLcAll = std::getenv ("LC_ALL");
+        const std::string savedLcAll = previousLcAll != nullptr ? previousLcAll : "";
+        setenv ("LC_ALL", environmentLocale, 1);
         std::setlocale (LC_ALL, "C");
+        if (auto plugin = run.load (6))
         {
-            OpenEditor open (plugin);
+            OpenEditor open (*plugin);
             pump (openMs);
         }
         const juce::String after (std::setlocale (LC_ALL, nullptr));
         if (after != "C")
-            run.note ("note: in a host left in the \"C\" locale, the open editor switched it to \"" + after + "\"");
+            run.fail (juce::String ("a host in the \"C\" locale, started with LC_ALL=") + environmentLocale +
+                      ", was switched to \"" + after + "\" by loading the plug-in and drawing its editor");
+
+        if (previousLcAll != nullptr)
+            setenv ("LC_ALL", savedLcAll.c_str(), 1);
+        else
+            unsetenv ("LC_ALL");
         std::setlocale (LC_ALL, userLocale.toRawUTF8());
     }
 
@@ -236,12 +263,14 @@ void checkEditor (ValidationRun& run)
         return run.endCheck();
     }
 
+    // First, before any editor of this process has drawn text.
+    checkLocaleUnderACHost (run);
+
     if (auto plugin = run.load (6))
     {
         if (!plugin->instance().hasEditor())
             run.fail ("the plug-in says it has no editor");
 
-        noteLocaleUnderACHost (run, *plugin);
         attachAndResize (run, *plugin);
         openAndCloseCycles (run, *plugin);
         openWhileProcessing (run, *plugin, false, "opening the editor while audio runs on another thread");
