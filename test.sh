@@ -14,8 +14,33 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
 cmake --build build
 
+# The two sanitizer builds (below) compile while the Release tests run: many of those tests wait
+# on windows and timers one at a time and leave cores idle. The builds yield the processor to them.
+# The sanitizer builds take the images the Release build drew rather than build the drawing tool
+# again.
+echo "test.sh: ThreadSanitizer and AddressSanitizer builds start beside the tests (log: build-sanitizers.log)"
+build_sanitizers()
+{
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
+          -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+    nice -n 10 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests &&
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
+          -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+    nice -n 10 cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests \
+          quarn_ui_tests quarn_editor_tests
+}
+kill_tree()
+{
+    local child
+    for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+    kill "$1" 2>/dev/null || true
+}
+build_sanitizers > build-sanitizers.log 2>&1 &
+sanitizer_builds=$!
+trap 'kill_tree $sanitizer_builds' EXIT
+
 # Tests that open windows need a display; without one, give them a virtual one.
-echo "test.sh: tests (under a minute)"
+echo "test.sh: tests (a few minutes)"
 run=(ctest --test-dir build --output-on-failure -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
@@ -23,25 +48,25 @@ else
     "${run[@]}"
 fi
 
+echo "test.sh: waiting for the sanitizer builds"
+if ! wait "$sanitizer_builds"; then
+    echo "test.sh: a sanitizer build failed; last lines of build-sanitizers.log:" >&2
+    tail -n 40 build-sanitizers.log >&2
+    exit 1
+fi
+trap - EXIT
+
 # The state stress test and the editor's hand-over of automation from another thread once more
-# under ThreadSanitizer, built on their own: any data race between host save and restore, the
-# slot operations, automation and the editor fails the run. The sanitizer builds take the images
-# the Release build drew rather than build the drawing tool again.
-echo "test.sh: state stress and editor hand-over tests under ThreadSanitizer (their own build, a few minutes)"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
-      -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" >/dev/null
-cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests
+# under ThreadSanitizer: any data race between host save and restore, the slot operations,
+# automation and the editor fails the run.
+echo "test.sh: state stress and editor hand-over tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests --gtest_filter='EditorHandOver.*'
 
 # The in-process tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
 # widget tests (sliders outliving their captions, value entries closed in every way) once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, built on their own.
-echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer (their own build, a few minutes)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
-      -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" >/dev/null
-cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests quarn_ui_tests \
-      quarn_editor_tests
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
 for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
     ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$tests"
