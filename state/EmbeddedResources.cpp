@@ -8,7 +8,7 @@ std::vector<EmbeddedResources::FactoryPreset> EmbeddedResources::factoryPresets(
 
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
-        const juce::String name (juce::CharPointer_UTF8 (BinaryData::namedResourceList[i]));
+        const auto name = juce::String (juce::CharPointer_UTF8 (BinaryData::namedResourceList[i]));
 
         if (!name.endsWithIgnoreCase ("_tam"))
             continue;
@@ -19,7 +19,7 @@ std::vector<EmbeddedResources::FactoryPreset> EmbeddedResources::factoryPresets(
         if (data == nullptr || size <= 0)
             continue;
 
-        const juce::String original (juce::CharPointer_UTF8 (BinaryData::originalFilenames[i]));
+        const auto original = juce::String (juce::CharPointer_UTF8 (BinaryData::originalFilenames[i]));
         presets.push_back ({factoryPresetFileName (name, original), data, size});
     }
 
