@@ -1,6 +1,7 @@
 #include "state/SafeXml.h"
 
 #include "state/StrictXml.h"
+#include "state/Utf8Text.h"
 
 #include <cstring>
 
@@ -8,11 +9,6 @@ namespace SafeXml
 {
 namespace
 {
-    bool isValidUtf8 (const void* bytes, size_t size)
-    {
-        return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes), (int)size);
-    }
-
     bool declaresAnything (const juce::String& text)
     {
         return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
@@ -50,7 +46,7 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
             if (bytes[i] == 0 && bytes[i + 1] == 0)
                 return {};
     }
-    else if (std::memchr (bytes, 0, size) != nullptr || !isValidUtf8 (bytes, size))
+    else if (std::memchr (bytes, 0, size) != nullptr || !Utf8Text::isValid (bytes, size))
     {
         return {};
     }
@@ -86,7 +82,7 @@ std::unique_ptr<juce::XmlElement> parseBinary (const void* data, size_t sizeInBy
         --textBytes;
     }
 
-    if (!isValidUtf8 (text, textBytes))
+    if (!Utf8Text::isValid (text, textBytes))
         return {};
 
     return parse (juce::String::fromUTF8 (text, (int)textBytes));

@@ -1,26 +1,27 @@
 #include "state/StrictXml.h"
 
+#include "state/Utf8Text.h"
+
+#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <limits>
 
 namespace StrictXml
 {
 namespace
 {
-    using Pointer = juce::String::CharPointerType;
-
-    bool isSpace (juce::juce_wchar c)
+    bool isSpace (char c)
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
-    bool isNameStart (juce::juce_wchar c)
+    bool isNameStart (char c)
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
     }
 
     // A subset of the framework's name characters, so a name ends where the parser's ends too.
-    bool isNameChar (juce::juce_wchar c)
+    bool isNameChar (char c)
     {
         return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
     }
@@ -30,22 +31,38 @@ namespace
         return c > 0 && c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
     }
 
-    // Walks the text once, without recursion. Comments, processing instructions and CDATA
-    // sections end where the framework's parser ends them (the first terminator after the
-    // opening), so both agree on where markup starts.
+    int hexDigitValue (char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // Walks the bytes once, forwards only, without recursion; every read is bounded by the end.
+    // On well-formed UTF-8 every byte of markup is ASCII and no byte of another character is,
+    // so moving byte by byte meets markup exactly where the framework's parser, moving
+    // character by character, meets it. Comments, processing instructions and CDATA sections
+    // end where the framework's parser ends them (the first terminator after the opening).
     class Scanner
     {
     public:
-        Scanner (Pointer text, int maxDepth, int maxAttributeCount)
+        Scanner (const char* text, size_t size, int maxDepth, int maxAttributeCount,
+                 std::vector<CountedElement>* elementsToCount)
             : p (text)
+            , end (text + size)
             , maxNestingDepth (maxDepth)
             , attributesLeft (maxAttributeCount)
+            , counted (elementsToCount)
         {
         }
 
         bool document()
         {
-            if (!skipMisc() || *p != '<')
+            if (!skipMisc() || peek() != '<')
                 return false;
 
             if (!startTag())
@@ -55,61 +72,62 @@ namespace
                 if (!content())
                     return false;
 
-            while (isSpace (*p))
-                ++p;
-
-            return p.isEmpty();
+            skipSpaces();
+            return p == end;
         }
 
     private:
         struct OpenElement
         {
-            Pointer name;
-            int length;
+            const char* name;
+            size_t length;
         };
 
-        Pointer p;
+        const char* p;
+        const char* const end;
         const int maxNestingDepth;
         int attributesLeft;
+        std::vector<CountedElement>* const counted;
         std::vector<OpenElement> open;
+
+        char peek() const { return p < end ? *p : '\0'; }
 
         bool startsWith (const char* prefix) const
         {
-            return p.compareUpTo (juce::CharPointer_ASCII (prefix), (int)std::strlen (prefix)) == 0;
+            const auto length = std::strlen (prefix);
+            return (size_t)(end - p) >= length && std::memcmp (p, prefix, length) == 0;
         }
 
         bool skipPast (const char* terminator)
         {
-            const auto index = p.indexOf (juce::CharPointer_ASCII (terminator));
-            if (index < 0)
+            const auto length = std::strlen (terminator);
+            const auto* found = std::search (p, end, terminator, terminator + length);
+            if (found == end)
                 return false;
 
-            p += index + (int)std::strlen (terminator);
+            p = found + length;
             return true;
         }
 
         bool skipSpaces()
         {
-            const auto start = p;
-            while (isSpace (*p))
+            const auto* start = p;
+            while (isSpace (peek()))
                 ++p;
 
             return p != start;
         }
 
-        int skipName()
+        size_t skipName()
         {
-            if (!isNameStart (*p))
+            if (!isNameStart (peek()))
                 return 0;
 
-            int length = 0;
-            while (isNameChar (*p))
-            {
+            const auto* start = p;
+            while (isNameChar (peek()))
                 ++p;
-                ++length;
-            }
 
-            return length;
+            return (size_t)(p - start);
         }
 
         // White space, comments and processing instructions before the root element.
@@ -146,16 +164,16 @@ namespace
             {
                 if (startsWith (name))
                 {
-                    p += (int)std::strlen (name);
+                    p += std::strlen (name);
                     return true;
                 }
             }
 
-            if (*p != '#')
+            if (peek() != '#')
                 return false;
 
             ++p;
-            const auto hex = *p == 'x' || *p == 'X';
+            const auto hex = peek() == 'x' || peek() == 'X';
             if (hex)
                 ++p;
 
@@ -164,8 +182,8 @@ namespace
 
             for (;; ++p, ++digits)
             {
-                const auto digit = hex ? juce::CharacterFunctions::getHexDigitValue (*p)
-                                       : (*p >= '0' && *p <= '9' ? (int)(*p - '0') : -1);
+                const auto c = peek();
+                const auto digit = hex ? hexDigitValue (c) : (c >= '0' && c <= '9' ? c - '0' : -1);
                 if (digit < 0)
                     break;
 
@@ -175,7 +193,7 @@ namespace
                 code = code * (hex ? 16 : 10) + digit;
             }
 
-            if (digits == 0 || *p != ';' || !isAllowedCharacter (code))
+            if (digits == 0 || peek() != ';' || !isAllowedCharacter (code))
                 return false;
 
             ++p;
@@ -184,7 +202,7 @@ namespace
 
         bool quotedValue()
         {
-            const auto quote = *p;
+            const auto quote = peek();
             if (quote != '"' && quote != '\'')
                 return false;
 
@@ -192,9 +210,9 @@ namespace
 
             for (;;)
             {
-                const auto c = *p;
+                const auto c = peek();
 
-                if (c == 0 || c == '<')
+                if (p == end || c == '<')
                     return false;
 
                 if (c == quote)
@@ -222,33 +240,37 @@ namespace
                 return false;
 
             ++p;
-            const auto name = p;
+            const auto* name = p;
             const auto nameLength = skipName();
             if (nameLength == 0)
                 return false;
+
+            CountedElement element{(int)open.size() + 1, juce::String (name, nameLength), 0};
 
             for (;;)
             {
                 const auto spaced = skipSpaces();
 
-                if (startsWith ("/>"))
+                if (startsWith ("/>") || peek() == '>')
                 {
-                    p += 2;
-                    return true;
-                }
+                    if (peek() == '>')
+                        open.push_back ({name, nameLength});
 
-                if (*p == '>')
-                {
-                    ++p;
-                    open.push_back ({name, nameLength});
+                    p += peek() == '>' ? 1 : 2;
+
+                    if (counted != nullptr)
+                        counted->push_back (element);
+
                     return true;
                 }
 
                 if (!spaced || skipName() == 0 || --attributesLeft < 0)
                     return false;
 
+                ++element.numAttributes;
+
                 skipSpaces();
-                if (*p != '=')
+                if (peek() != '=')
                     return false;
 
                 ++p;
@@ -262,17 +284,17 @@ namespace
         bool endTag()
         {
             p += 2;
-            const auto& element = open.back();
+            const auto element = open.back();
 
-            if (p.compareUpTo (element.name, element.length) != 0)
+            if ((size_t)(end - p) < element.length || std::memcmp (p, element.name, element.length) != 0)
                 return false;
 
             p += element.length;
-            if (isNameChar (*p))
+            if (isNameChar (peek()))
                 return false;
 
             skipSpaces();
-            if (*p != '>')
+            if (peek() != '>')
                 return false;
 
             ++p;
@@ -283,10 +305,10 @@ namespace
         // One item inside the innermost open element.
         bool content()
         {
-            const auto c = *p;
-
-            if (c == 0)
+            if (p == end)
                 return false;
+
+            const auto c = *p;
 
             if (c == '&')
                 return reference();
@@ -320,16 +342,33 @@ namespace
             return startTag();
         }
     };
+
+    bool check (const juce::String& text, int maxNestingDepth, int maxAttributes, std::vector<CountedElement>* counted)
+    {
+        const auto* bytes = text.toRawUTF8();
+        const auto numBytes = text.getNumBytesAsUTF8();
+
+        if (numBytes > (size_t)std::numeric_limits<int>::max() || !Utf8Text::isValid (bytes, numBytes))
+            return false;
+
+        return Scanner (bytes, numBytes, maxNestingDepth, maxAttributes, counted).document();
+    }
 } // namespace
 
 bool isAcceptable (const juce::String& text, int maxNestingDepth, int maxAttributes)
 {
-    const auto numBytes = text.getNumBytesAsUTF8();
+    return check (text, maxNestingDepth, maxAttributes, nullptr);
+}
 
-    if (numBytes > (size_t)std::numeric_limits<int>::max() ||
-        !juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int)numBytes))
-        return false;
+bool isAcceptable (const juce::String& text, int maxNestingDepth, int maxAttributes,
+                   std::vector<CountedElement>& counted)
+{
+    counted.clear();
 
-    return Scanner (text.getCharPointer(), maxNestingDepth, maxAttributes).document();
+    if (check (text, maxNestingDepth, maxAttributes, &counted))
+        return true;
+
+    counted.clear();
+    return false;
 }
 } // namespace StrictXml

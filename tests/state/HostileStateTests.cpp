@@ -1,5 +1,7 @@
 #include "HostileXml.h"
 #include "StateTestSupport.h"
+#include "XmlGenerator.h"
+#include "state/SafeXml.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,17 @@ void expectOnlyKnownEntries (QuarnAudioProcessor& p)
             EXPECT_NE (p.getParameterState().getParameter (child->getStringAttribute ("id")), nullptr);
         }
     }
+}
+
+// Slot A with Warm on under the given preset name, slot B active with the input at -2 dB; the
+// chunk the processor then saves.
+juce::MemoryBlock useBothSlots (QuarnAudioProcessor& source, const juce::String& presetName)
+{
+    setParameter (source, ids::warm, 1.0f);
+    source.getSlots().markPresetLoaded (0, presetName);
+    source.getSlots().switchToSlotB();
+    setParameter (source, ids::inGainDb, -2.0f);
+    return save (source);
 }
 
 // What a processor saves after a restore, it reads back into a fresh one exactly.
@@ -303,11 +316,7 @@ TEST_F (HostileState, onlyParamChildrenWithKnownIdsCountInABlock)
 TEST_F (HostileState, everyPrefixOfARealChunkIsRefusedOrTheWholeDocument)
 {
     QuarnAudioProcessor source;
-    setParameter (source, ids::warm, 1.0f);
-    source.getSlots().markPresetLoaded (0, "User/Prefix");
-    source.getSlots().switchToSlotB();
-    setParameter (source, ids::inGainDb, -2.0f);
-    const auto chunk = save (source);
+    const auto chunk = useBothSlots (source, "User/Prefix");
     const auto textBytes = (size_t)juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4);
 
     const auto before = save (target);
@@ -331,6 +340,36 @@ TEST_F (HostileState, everyPrefixOfARealChunkIsRefusedOrTheWholeDocument)
     for (size_t size = 0; size + 1 < block.getSize(); ++size)
         ASSERT_FALSE (target.getSlots().loadBlockIntoSlot (0, juce::MemoryBlock (block.getData(), size))) << size;
     EXPECT_EQ (slotBlockOf (target, 0), blockBefore);
+}
+
+TEST_F (HostileState, damagedRealChunksThatAreRefusedChangeNothing)
+{
+    QuarnAudioProcessor source;
+    const auto chunk = useBothSlots (source, "User/Damaged \xc3\xa9");
+    const std::string text (static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 9);
+
+    juce::Random random (20261217);
+    int refused = 0;
+
+    for (int round = 0; round < 400; ++round)
+    {
+        auto bytes = text;
+        for (int n = random.nextInt ({1, 4}); --n >= 0;)
+            bytes = XmlGenerator::damaged (random, bytes);
+
+        const auto damaged = binaryXmlOfBytes (bytes.data(), bytes.size());
+        if (SafeXml::parseBinary (damaged.getData(), damaged.getSize()) != nullptr)
+            continue;
+
+        ++refused;
+        const auto before = save (target);
+        const auto counter = target.getStateChangeCount();
+        restore (target, damaged);
+        ASSERT_EQ (save (target), before) << bytes;
+        ASSERT_EQ (target.getStateChangeCount(), counter);
+    }
+
+    EXPECT_GT (refused, 100);
 }
 
 TEST_F (HostileState, everyPrefixOfARealPresetFileIsRefusedOrTheWholeDocument)
