@@ -6,9 +6,9 @@ void WarmStage::prepare (const StageSetup& spec)
 {
     const auto sampleRate = spec.sampleRate;
     const auto shelf = juce::IIRCoefficients::makeLowShelf (sampleRate, limitDesignFrequency (130.0, sampleRate), 1.0,
-                                                            std::pow (10.0, 0.3));
+                                                            (float)std::pow (10.0, 0.3));
     const auto bell = juce::IIRCoefficients::makePeakFilter (sampleRate, limitDesignFrequency (1000.0, sampleRate), 0.3,
-                                                             std::pow (10.0, 0.075));
+                                                             (float)std::pow (10.0, 0.075));
     const auto lowPass =
         juce::IIRCoefficients::makeLowPass (sampleRate, limitDesignFrequency (8000.0, sampleRate), 0.707);
 
