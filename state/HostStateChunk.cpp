@@ -1,6 +1,7 @@
 #include "state/HostStateChunk.h"
 
 #include "parameters/ParameterIds.h"
+#include "state/NumberText.h"
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 #include "state/StateNames.h"
@@ -39,6 +40,12 @@ bool decodeBlockText (const juce::String& text, juce::MemoryBlock& block, size_t
         return false;
 
     return block.fromBase64Encoding (text);
+}
+
+int integerAttribute (const juce::XmlElement& element, const char* name, int valueWhenMissing)
+{
+    return element.hasAttribute (name) ? NumberText::leadingInteger (element.getStringAttribute (name))
+                                       : valueWhenMissing;
 }
 } // namespace
 
@@ -176,7 +183,7 @@ void HostStateChunk::restoreLegacyState (const juce::XmlElement& root)
 
 void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
 {
-    const auto bypassOn = root.getIntAttribute (StateNames::globalBypassOnAttribute, 0) != 0;
+    const auto bypassOn = integerAttribute (root, StateNames::globalBypassOnAttribute, 0) != 0;
     bool blockTaken[2]{false, false};
 
     for (int slot = 0; slot < 2; ++slot)
@@ -196,7 +203,7 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
     const auto slotAActive = root.getBoolAttribute (StateNames::isStateAAttribute, true);
     const auto active = slotAActive ? 0 : 1;
     slots.stateA = slotAActive;
-    uiShortcutsEnabled = root.getIntAttribute (StateNames::uiShortcutsEnabledAttribute, 1) != 0;
+    uiShortcutsEnabled = integerAttribute (root, StateNames::uiShortcutsEnabledAttribute, 1) != 0;
     slots.activeSlot = active;
 
     // Without a usable block of its own in the chunk, the active slot keeps the live parameters
@@ -214,7 +221,7 @@ void HostStateChunk::restoreCurrentState (const juce::XmlElement& root)
         if (path.length() <= maxPresetPathLength)
             slots.presetPath[slot] = path;
 
-        slots.dirtyMask[slot] = root.getIntAttribute (dirtyMaskNames[slot], 0) & usedMaskBits;
+        slots.dirtyMask[slot] = integerAttribute (root, dirtyMaskNames[slot], 0) & usedMaskBits;
     }
 
     if (!readBaselineBlock (0, root, baselineChildNames[0]))

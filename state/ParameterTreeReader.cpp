@@ -1,5 +1,6 @@
 #include "state/ParameterTreeReader.h"
 
+#include "state/NumberText.h"
 #include "state/SafeXml.h"
 
 #include <cmath>
@@ -20,23 +21,18 @@ namespace
         return child;
     }
 
-    // The text as the framework will read it for the parameter, when it is usable as it stands.
+    // The number the text starts with, limited to the parameter's range, as a number: the text
+    // itself is never kept, so whatever followed the number is not saved again.
     juce::var checkedValue (const juce::XmlElement& param, const juce::RangedAudioParameter& parameter,
                             juce::AudioProcessorValueTreeState& parameters)
     {
-        if (!param.hasAttribute ("value"))
-            return liveValueOf (parameters, parameter.paramID);
-
-        const auto text = param.getStringAttribute ("value");
-        const auto value = text.getFloatValue();
-        if (!std::isfinite (value))
+        const auto value = param.hasAttribute ("value") ? NumberText::leadingNumber (param.getStringAttribute ("value"))
+                                                        : std::nullopt;
+        if (!value.has_value())
             return liveValueOf (parameters, parameter.paramID);
 
         const auto& range = parameter.getNormalisableRange();
-        if (value < range.start || value > range.end)
-            return (double)juce::jlimit (range.start, range.end, value);
-
-        return text;
+        return juce::jlimit ((double)range.start, (double)range.end, *value);
     }
 } // namespace
 

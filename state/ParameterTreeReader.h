@@ -9,8 +9,10 @@
 namespace ParameterTreeReader
 {
 // A tree of the live tree's type holding the first PARAM child of each known parameter, with
-// its id and value only; nothing else of the source is kept. A value that is not a finite
-// number becomes the parameter's live value, any other is limited to the parameter's range.
+// its id and value only; nothing else of the source is kept. A value is the number its text
+// starts with (NumberText), limited to the parameter's range and kept as a number, never as the
+// text; a value without one, or whose number is too large for a double, becomes the parameter's
+// live value.
 // An invalid tree when the root's tag is not exactly the live tree's type.
 juce::ValueTree read (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters);
 

@@ -173,7 +173,7 @@ TEST_F (HostilePresetTest, valuesOutsideTheirRangeAreClamped)
     EXPECT_EQ (owner.value (ids::inputHpf), 0.0f);
     EXPECT_EQ (owner.value (ids::inputLpf), 20001.0f);
     EXPECT_EQ (owner.value (ids::safeLimiterMode), 2.0f);
-    EXPECT_EQ (owner.value (ids::warm), 0.0f) << "text without a leading number reads as 0";
+    EXPECT_EQ (owner.value (ids::warm), 1.0f) << "text without a leading number keeps the live value";
 }
 
 TEST_F (HostilePresetTest, aPipeNamedLikeAPresetIsRefusedWithoutWaitingForAWriter)
