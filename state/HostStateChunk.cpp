@@ -5,6 +5,7 @@
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 #include "state/StateNames.h"
+#include "state/Utf8Text.h"
 
 namespace
 {
@@ -117,8 +118,12 @@ void HostStateChunk::save (juce::MemoryBlock& destData)
         for (int slot = 0; slot < 2; ++slot)
             root.createNewChildElement (stateChildNames[slot])->addTextElement (blocks[slot].toBase64Encoding());
 
+        // A file name need not be UTF-8 (Linux allows any bytes), and a chunk holding such a name
+        // would be refused whole: that name alone is left out.
         for (int slot = 0; slot < 2; ++slot)
-            root.setAttribute (presetPathNames[slot], slots.presetPath[slot]);
+            if (const auto& path = slots.presetPath[slot];
+                Utf8Text::isValid (path.toRawUTF8(), path.getNumBytesAsUTF8()))
+                root.setAttribute (presetPathNames[slot], path);
 
         for (int slot = 0; slot < 2; ++slot)
             root.setAttribute (dirtyMaskNames[slot], slots.dirtyMask[slot].load());

@@ -1,6 +1,11 @@
 #include "StateTestSupport.h"
+#include "XmlGenerator.h"
+#include "state/SafeXml.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
 
 using namespace TestSupport;
 namespace ids = ParameterIds;
@@ -111,4 +116,61 @@ TEST_F (HostileValue, integerAttributesOfTheChunkHoldAtTheIntRange)
     restore (target, chunk ("4294967296", "0", "2147483648"));
     EXPECT_TRUE (target.areShortcutsEnabled()) << "a number too large is still not zero";
     EXPECT_LT (parameterValue (target, ids::bypassOn), 0.5f);
+}
+
+// Linux allows any bytes in a file name, so a preset's name need not be UTF-8. Such a name is
+// left out of the saved chunk: the project reopens with everything else, that name falls back to
+// the default.
+TEST_F (HostileValue, aPresetNameThatIsNotUtf8CostsOnlyThatName)
+{
+    auto& store = *target.getPresetStore();
+    target.getSlots().markPresetLoaded (0, "User/Kept");
+    target.getSlots().switchToSlotB();
+    setParameter (target, ids::outGainDb, -4.0f);
+
+    int reachedASlot = 0;
+
+    for (const auto& sequence : XmlGenerator::malformedUtf8())
+    {
+        SCOPED_TRACE (juce::String::toHexString (sequence.data(), (int)sequence.size()));
+        const auto fileName = (store.getUserFolder().getFullPathName().toStdString() + "/Odd " + sequence + ".tam");
+        const auto content = paramTree ({{"inGainDb", "5"}}).toString().toStdString();
+        {
+            std::ofstream file (fileName, std::ios::binary);
+            file << content;
+        }
+
+        juce::String listed;
+        for (const auto& name : store.listPresets())
+            if (name.startsWith ("User/Odd"))
+                listed = name;
+
+        // Some such names the listing never shows, so they cannot reach a slot.
+        if (listed.isEmpty())
+        {
+            std::remove (fileName.c_str());
+            continue;
+        }
+
+        ++reachedASlot;
+        setParameter (target, ids::inGainDb, 0.0f);
+        ASSERT_TRUE (target.getSlots().applyPresetToActiveSlot (listed));
+        ASSERT_FLOAT_EQ (parameterValue (target, ids::inGainDb), 5.0f);
+
+        const auto saved = save (target);
+        ASSERT_NE (SafeXml::parseBinary (saved.getData(), saved.getSize()), nullptr) << "never written unreadable";
+        QuarnAudioProcessor reopened;
+        restore (reopened, saved);
+        EXPECT_FLOAT_EQ (parameterValue (reopened, ids::inGainDb), 5.0f);
+        EXPECT_FLOAT_EQ (parameterValue (reopened, ids::outGainDb), -4.0f);
+        EXPECT_EQ (reopened.getSlots().getActiveSlot(), 1);
+        EXPECT_EQ (reopened.getSlots().getSlotPresetPath (0), "User/Kept");
+        const auto name = reopened.getSlots().getSlotPresetPath (1);
+        EXPECT_TRUE (name == listed || name == "Factory/Default") << name;
+
+        std::remove (fileName.c_str());
+    }
+
+    // A surrogate (ED A0 80) and FF FE among them.
+    EXPECT_GE (reachedASlot, 2);
 }
