@@ -5,9 +5,11 @@
 
 namespace
 {
+// Surrogates and codes beyond Unicode would make a file name that is not UTF-8.
 bool isForbiddenCharacter (juce::juce_wchar c)
 {
-    return c < 32 || c == 127 || juce::String ("\"*/:<>?\\|").containsChar (c);
+    return c < 32 || c == 127 || (c >= 0xd800 && c <= 0xdfff) || c > 0x10ffff ||
+           juce::String ("\"*/:<>?\\|").containsChar (c);
 }
 
 juce::String replaceForbiddenCharacters (const juce::String& text)
@@ -39,9 +41,11 @@ juce::String dropTrailingFullStops (juce::String text)
     return text.trim();
 }
 
+// Two full stops in a row could lead out of the User folder in a path, so preset names never hold
+// them: the save, the listing and loading all refuse such a name.
 bool isUnusable (const juce::String& text)
 {
-    return text.isEmpty() || text == "." || text == ".." || PresetStore::isReservedDeviceName (text);
+    return text.isEmpty() || text.contains ("..") || PresetStore::isReservedDeviceName (text);
 }
 } // namespace
 
@@ -67,7 +71,7 @@ bool PresetStore::validatePresetName (const juce::String& rawName, juce::String&
 
         text = dropTrailingFullStops (collapseSpaces (replaceForbiddenCharacters (text)));
 
-        if (!isUnusable (text) && text.length() > maxPresetNameLength)
+        if (text.length() > maxPresetNameLength)
             text = dropTrailingFullStops (text.substring (0, maxPresetNameLength));
 
         if (isUnusable (text))

@@ -22,7 +22,6 @@ TEST (PresetNameValidation, cleansTypedNamesIntoSafeFileNames)
         {"Too   many    blanks", "Too many blanks"},
         {"Trailing...", "Trailing"},
         {"Dots . . .", "Dots"},
-        {"a..b", "a..b"},
         {".hidden", ".hidden"},
         {"COM0", "COM0"},
         {"COM10", "COM10"},
@@ -60,11 +59,27 @@ TEST (PresetNameValidation, cleansTypedNamesIntoSafeFileNames)
 TEST (PresetNameValidation, refusesEmptyDotOnlyAndReservedNames)
 {
     const std::pair<juce::String, juce::String> refused[]{
-        {"", emptyName},          {"   \t ", emptyName},       {".", invalidName},    {"...", invalidName},
-        {" . . ", invalidName},   {"***", invalidName},        {".tam", invalidName}, {".tam.tam", invalidName},
-        {"con", invalidName},     {"Con.backup", invalidName}, {"LPT5", invalidName}, {"com1", invalidName},
-        {"NUL.tam", invalidName}, {"aux", invalidName},        {"PRN.", invalidName}, {"nul.tam.tam", invalidName},
+        {"", emptyName},
+        {"   \t ", emptyName},
+        {".", invalidName},
+        {"...", invalidName},
+        {" . . ", invalidName},
+        {"***", invalidName},
+        {".tam", invalidName},
+        {".tam.tam", invalidName},
+        {"con", invalidName},
+        {"Con.backup", invalidName},
+        {"LPT5", invalidName},
+        {"com1", invalidName},
+        {"NUL.tam", invalidName},
+        {"aux", invalidName},
+        {"PRN.", invalidName},
+        {"nul.tam.tam", invalidName},
         {"COM9.x", invalidName},
+        {"a..b", invalidName},
+        {"Intro...Outro", invalidName},
+        {"..b", invalidName},
+        {"a .. b", invalidName},
     };
 
     for (const auto& [raw, expected] : refused)

@@ -2,6 +2,7 @@
 #include "ScopedTmpfs.h"
 
 #include "parameters/ParameterIds.h"
+#include "state/Utf8Text.h"
 
 #include <unistd.h>
 
@@ -119,6 +120,46 @@ TEST_F (PresetWriterTest, refusesNamesThatNameNoUserFile)
     }
 
     EXPECT_EQ (presetsFolder().getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+// The name dialog checks with validatePresetName before it saves: whatever it accepts saves under
+// exactly the cleaned name, and whatever it refuses the save refuses too.
+TEST_F (PresetWriterTest, theNameCheckAndTheSaveGiveOneAnswerForEveryName)
+{
+    juce::Random random (20261220);
+    const juce::juce_wchar pieces[]{'a',  'B',  ' ',     '.',    '.',    '/', '\\', ':', '*', '"',
+                                    '\t', 0xe9, 0x1f600, 0xd800, 0xdfff, 'C', 'O',  'N', '1'};
+    int accepted = 0;
+
+    for (int round = 0; round < 400; ++round)
+    {
+        juce::String typed;
+        for (int n = random.nextInt ({1, 12}); --n >= 0;)
+            typed << juce::String::charToString (pieces[random.nextInt ((int)std::size (pieces))]);
+        if (random.nextInt (4) == 0)
+            typed << ".tam";
+
+        juce::String cleaned, error;
+        const auto valid = PresetStore::validatePresetName (typed, cleaned, error);
+        const auto result = save (typed);
+
+        ASSERT_EQ (result.wasOk(), valid) << typed << " (" << error << ")";
+        if (!valid)
+        {
+            EXPECT_EQ (statusOf (result), PresetSaveStatus::invalidName) << typed;
+            continue;
+        }
+
+        ++accepted;
+        EXPECT_EQ (savedName, "User/" + cleaned);
+        EXPECT_TRUE (store.listPresets().contains (savedName)) << typed;
+        EXPECT_TRUE (userFile (cleaned).existsAsFile()) << typed;
+        const auto bytes = cleaned.toStdString();
+        EXPECT_TRUE (Utf8Text::isValid (bytes.data(), bytes.size())) << typed;
+        userFile (cleaned).deleteFile();
+    }
+
+    EXPECT_GT (accepted, 100);
 }
 
 TEST_F (PresetWriterTest, aFileWhereTheUserFolderMustBeGivesAFolderError)
