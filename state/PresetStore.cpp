@@ -1,6 +1,7 @@
 #include "state/PresetStore.h"
 
 #include "state/FactoryPresetInstaller.h"
+#include "state/PresetFolderWalk.h"
 #include "state/StateNames.h"
 
 namespace
@@ -37,10 +38,9 @@ juce::StringArray PresetStore::listPresets() const
 {
     juce::StringArray names;
 
-    for (const auto& file :
-         root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension, juce::File::FollowSymlinks::noCycles))
+    for (const auto& relativePath : PresetFolderWalk::walk (root, presetExtension, {}).relativePaths)
     {
-        auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+        auto name = relativePath.replaceCharacter ('\\', '/');
         const auto extension = name.lastIndexOf (presetExtension);
 
         if (extension >= 0)
@@ -49,7 +49,7 @@ juce::StringArray PresetStore::listPresets() const
         // A file its own name would not lead back to (shadowed by a User preset, "X.tam.tam",
         // stray blanks or dots) is left out, so loading or deleting a listed name never touches
         // another file.
-        if (name.isNotEmpty() && resolvePresetPath (name) == file.getFullPathName())
+        if (name.isNotEmpty() && resolvePresetPath (name) == root.getChildFile (relativePath).getFullPathName())
             names.add (name);
     }
 
