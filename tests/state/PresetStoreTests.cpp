@@ -5,6 +5,7 @@
 
 #include "BinaryData.h"
 
+#include <functional>
 #include <unistd.h>
 
 namespace ids = ParameterIds;
@@ -87,6 +88,104 @@ TEST_F (PresetStoreTest, theNextProcessRestoresEditedFactoryPresetsAndLeavesOthe
         << "fourteen factory presets and Mine";
     EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
         << "no temporary file left behind";
+}
+
+namespace
+{
+const juce::Time longAgo (2020, 0, 1, 12, 0);
+
+void backdateFactoryFiles (const juce::File& factory)
+{
+    for (const auto* name : factoryNames)
+        factory.getChildFile (juce::String (name) + ".tam").setLastModificationTime (longAgo);
+    factory.setLastModificationTime (longAgo);
+}
+
+void installAgain (juce::AudioProcessorValueTreeState& tree)
+{
+    FactoryPresetInstaller::installedThisProcess() = false;
+    PresetStore next (tree, "Quarn");
+}
+} // namespace
+
+// A host start finds the files as shipped: not one is written, so none is flushed to disk.
+TEST_F (PresetStoreTest, factoryPresetsAlreadyAsShippedAreNotWrittenAgain)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+    backdateFactoryFiles (factory);
+
+    installAgain (owner.tree);
+
+    for (const auto* name : factoryNames)
+    {
+        const auto file = factory.getChildFile (juce::String (name) + ".tam");
+        EXPECT_EQ (file.getLastModificationTime(), longAgo) << name;
+        EXPECT_EQ (bytesOf (file), factoryBytes (name)) << name;
+    }
+    EXPECT_EQ (factory.getLastModificationTime(), longAgo) << "no temporary file came and went";
+}
+
+TEST_F (PresetStoreTest, onlyTheFactoryPresetThatDiffersOrIsMissingIsWrittenAgain)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+
+    const std::pair<const char*, std::function<void (const juce::File&)>> damages[]{
+        {"missing", [] (const juce::File& file) { file.deleteFile(); }},
+        {"empty", [] (const juce::File& file) { file.replaceWithData ("", 0); }},
+        {"one byte longer", [] (const juce::File& file) { file.appendText (" "); }},
+        {"one byte changed at the same size",
+         [] (const juce::File& file)
+         {
+             juce::MemoryBlock bytes;
+             file.loadFileAsData (bytes);
+             bytes[bytes.getSize() / 2] ^= 1;
+             file.replaceWithData (bytes.getData(), bytes.getSize());
+         }},
+    };
+
+    for (const auto& [damage, apply] : damages)
+    {
+        const auto damaged = factory.getChildFile ("Drum Bus.tam");
+        apply (damaged);
+        backdateFactoryFiles (factory);
+
+        installAgain (owner.tree);
+
+        EXPECT_EQ (bytesOf (damaged), factoryBytes ("Drum Bus")) << damage;
+        EXPECT_NE (damaged.getLastModificationTime(), longAgo) << damage;
+
+        for (const auto* name : factoryNames)
+        {
+            if (juce::String (name) != "Drum Bus")
+            {
+                EXPECT_EQ (factory.getChildFile (juce::String (name) + ".tam").getLastModificationTime(), longAgo)
+                    << damage << ": " << name;
+            }
+        }
+
+        EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << damage;
+    }
+}
+
+// A folder that cannot be replaced costs nothing: no temporary file is even made for it, so
+// nothing is renamed or retried, and the folder keeps what it holds.
+TEST_F (PresetStoreTest, factoryPresetsReplacedByFoldersAreLeftAloneWithoutAnAttempt)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+
+    for (const auto* name : factoryNames)
+    {
+        const auto file = factory.getChildFile (juce::String (name) + ".tam");
+        file.deleteFile();
+        writeFile (file.getChildFile ("inside.txt"), "a folder in the way");
+    }
+    factory.setLastModificationTime (longAgo);
+
+    installAgain (owner.tree);
+
+    for (const auto* name : factoryNames)
+        EXPECT_TRUE (factory.getChildFile (juce::String (name) + ".tam/inside.txt").existsAsFile()) << name;
+    EXPECT_EQ (factory.getLastModificationTime(), longAgo);
 }
 
 TEST_F (PresetStoreTest, everyFactoryPresetLoadsAndSetsAllSixteenValues)
