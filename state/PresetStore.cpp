@@ -3,21 +3,29 @@
 #include "state/FactoryPresetInstaller.h"
 #include "state/PresetFolderWalk.h"
 #include "state/StateNames.h"
+#include "state/UserDataFolder.h"
 
 namespace
 {
 const juce::String presetExtension (".tam");
+
+// A child of no folder would be a path below "/", so none is made.
+juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
+} // namespace
 
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
     : owner (ownerTree)
-    , root (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                .getChildFile (StateNames::makerFolder)
-                .getChildFile (pluginName)
-                .getChildFile (StateNames::presetsFolder))
-    , factoryFolder (root.getChildFile (StateNames::factoryFolder))
-    , userFolder (root.getChildFile (StateNames::userFolder))
+    , root (childOf (childOf (childOf (UserDataFolder::find(), StateNames::makerFolder), pluginName),
+                     StateNames::presetsFolder))
+    , factoryFolder (childOf (root, StateNames::factoryFolder))
+    , userFolder (childOf (root, StateNames::userFolder))
 {
+    if (root == juce::File())
+        return;
+
     root.createDirectory();
     factoryFolder.createDirectory();
     userFolder.createDirectory();
@@ -36,6 +44,9 @@ void PresetStore::installFactoryPresets()
 
 juce::StringArray PresetStore::listPresets() const
 {
+    if (root == juce::File())
+        return {};
+
     juce::StringArray names;
 
     for (const auto& relativePath : PresetFolderWalk::walk (root, presetExtension, {}).relativePaths)
@@ -59,6 +70,9 @@ juce::StringArray PresetStore::listPresets() const
 
 juce::String PresetStore::resolvePresetPath (const juce::String& presetName) const
 {
+    if (root == juce::File())
+        return {};
+
     auto name = presetName.trim().replaceCharacter ('\\', '/');
 
     if (name.endsWithIgnoreCase (presetExtension))
