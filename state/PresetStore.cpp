@@ -5,6 +5,9 @@
 #include "state/StateNames.h"
 #include "state/UserDataFolder.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 const juce::String presetExtension (".tam");
@@ -13,6 +16,16 @@ const juce::String presetExtension (".tam");
 juce::File childOf (const juce::File& folder, const juce::String& name)
 {
     return folder == juce::File() ? juce::File() : folder.getChildFile (name);
+}
+
+// Whether resolving the name is bound to give root's child at its relative path, decided from the
+// name alone. True for every ordinary name in a folder; the rest are resolved to find out.
+bool resolvesToItsOwnPath (const juce::String& name)
+{
+    return name.containsChar ('/') && !juce::CharacterFunctions::isWhitespace (name[0]) &&
+           !juce::CharacterFunctions::isWhitespace (name.getLastCharacter()) && !name.startsWithChar ('.') &&
+           !name.startsWithChar ('~') && !name.containsChar ('\\') && !name.containsChar (':') &&
+           !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
 }
 } // namespace
 
@@ -47,24 +60,35 @@ juce::StringArray PresetStore::listPresets() const
     if (root == juce::File())
         return {};
 
+    const auto walk = PresetFolderWalk::walk (root, presetExtension, {});
+
     juce::StringArray names;
+    names.ensureStorageAllocated (walk.relativePaths.size());
 
-    for (const auto& relativePath : PresetFolderWalk::walk (root, presetExtension, {}).relativePaths)
+    for (const auto& relativePath : walk.relativePaths)
     {
-        auto name = relativePath.replaceCharacter ('\\', '/');
-        const auto extension = name.lastIndexOf (presetExtension);
+        const auto extension = relativePath.lastIndexOf (presetExtension);
+        const auto asListed = extension >= 0 ? relativePath.substring (0, extension) : relativePath;
 
-        if (extension >= 0)
-            name = name.substring (0, extension);
+        if (resolvesToItsOwnPath (asListed))
+        {
+            names.add (asListed);
+            continue;
+        }
 
         // A file its own name would not lead back to (shadowed by a User preset, "X.tam.tam",
-        // stray blanks or dots) is left out, so loading or deleting a listed name never touches
-        // another file.
+        // stray blanks or dots, a backslash) is left out, so loading or deleting a listed name
+        // never touches another file.
+        const auto name = asListed.replaceCharacter ('\\', '/');
+
         if (name.isNotEmpty() && resolvePresetPath (name) == root.getChildFile (relativePath).getFullPathName())
             names.add (name);
     }
 
-    names.sort (false);
+    // Code-point order, which is the byte order of UTF-8.
+    std::sort (names.begin(), names.end(),
+               [] (const juce::String& a, const juce::String& b)
+               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
     return names;
 }
 

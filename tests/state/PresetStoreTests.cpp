@@ -443,3 +443,38 @@ TEST (ProcessorPresets, theProcessorCreatesItsPresetStoreOnItsParameterTree)
     EXPECT_TRUE (
         processor.getPresetStore()->loadPresetFile (processor.getPresetStore()->resolvePresetPath ("Factory/Default")));
 }
+
+// Names are listed from the files' own paths without resolving the ordinary ones again; over
+// generated odd names, the listing holds exactly the files whose names resolve back to them.
+TEST_F (PresetStoreTest, theListingHoldsExactlyTheFilesWhoseNamesLeadBackToThem)
+{
+    const auto root = presetsFolder();
+    const juce::StringArray parts{"Bass", " ", "..", ".", "~", ":", "\\", ".tam", ".TAM", "x", "\t", "7", "-"};
+    const juce::StringArray folders{"", "User/", "Factory/", "Extra/", "Extra/Deep/", " Odd/", ".hidden/", "~home/"};
+    juce::Random random (2026);
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::String name;
+        for (int n = 1 + random.nextInt (4); --n >= 0;)
+            name << parts[random.nextInt (parts.size())];
+
+        const auto file = root.getChildFile (folders[random.nextInt (folders.size())] + name + ".tam");
+        if (file.getFileName() == name + ".tam" && file.isAChildOf (root))
+            files.addIfNotAlreadyThere (writeFile (file, "x"));
+    }
+
+    juce::StringArray expected;
+    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*.tam"))
+    {
+        auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+        name = name.substring (0, name.lastIndexOf (".tam"));
+        if (name.isNotEmpty() && store.resolvePresetPath (name) == file.getFullPathName())
+            expected.add (name);
+    }
+    expected.sort (false);
+
+    ASSERT_GT (files.size(), 100);
+    EXPECT_EQ (store.listPresets(), expected);
+}
