@@ -1,7 +1,10 @@
 #include "HostileXml.h"
 #include "PluginHost.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 // The host state chunk seen from outside: a chunk restored by the built bundle in another
 // process comes back with every field, and plays the same audio.
@@ -103,11 +106,14 @@ struct HostRun
 
 // With a memory cap (in KiB) the host runs under "ulimit -v", so input that makes it allocate
 // without bound fails its case instead of taking the machine's memory.
-HostRun runHost (const juce::StringArray& arguments, int memoryCapKiB = 0)
+// With a HOME given, the host runs with that HOME.
+HostRun runHost (const juce::StringArray& arguments, int memoryCapKiB = 0, const char* home = nullptr)
 {
     juce::StringArray command;
     if (memoryCapKiB > 0)
         command.addArray ({"/bin/sh", "-c", "ulimit -v " + juce::String (memoryCapKiB) + " && exec \"$0\" \"$@\""});
+    if (home != nullptr)
+        command.addArray ({"/usr/bin/env", juce::String ("HOME=") + home});
     command.add (QUARN_HOST_BINARY);
     command.addArray (arguments);
 
@@ -559,4 +565,67 @@ TEST (HostedState, hostilePrivateDataIsRefusedWithItsChunk)
         EXPECT_EQ (valuesAfterLoading (withPrivateData (valid, privateData), hostMemoryCapKiB).joinIntoString ("\n"),
                    untouched)
             << what;
+}
+
+namespace
+{
+// The loudest sample the bundle renders from the test signal with the given HOME; 0 when the
+// host failed.
+float loudestRenderedWithHome (const juce::String& home)
+{
+    juce::TemporaryFile inFile (".wav"), outFile (".wav");
+    if (!TestHost::writeWavFile (inFile.getFile(), testSignal(), 48000.0))
+        return 0.0f;
+
+    const auto run = runHost ({"render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
+                               outFile.getFile().getFullPathName()},
+                              0, home.toRawUTF8());
+    juce::AudioBuffer<float> rendered;
+    double rate = 0.0;
+    juce::String error;
+    if (run.exitCode != 0 || !TestHost::readAudioFile (outFile.getFile(), rendered, rate, error))
+        return 0.0f;
+    return rendered.getMagnitude (0, rendered.getNumSamples());
+}
+} // namespace
+
+// Without a usable HOME there is no preset folder, and the plug-in still loads and plays.
+TEST (HostedPresetFolder, anEmptyOrRelativeHomeStillLoadsAndPlays)
+{
+    const auto rootConfigExisted = juce::File ("/.config").exists();
+
+    for (const auto* home : {"", "relative/home"})
+    {
+        EXPECT_GT (loudestRenderedWithHome (home), 0.1f) << "'" << home << "'";
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists()) << home;
+        if (!rootConfigExisted)
+        {
+            EXPECT_FALSE (juce::File ("/.config").exists()) << home;
+        }
+    }
+}
+
+// Links to "/", "/usr" and a loop in User, and every factory file replaced by a folder: the
+// bundle loads and plays, leaving the folders as they are.
+TEST (HostedPresetFolder, aHostilePresetsFolderDoesNotKeepThePluginFromLoading)
+{
+    TemporaryHome home;
+    const auto presets = home.folder.getChildFile (".config/Halvex/Quarn/Presets");
+    ASSERT_GT (loudestRenderedWithHome (home.folder.getFullPathName()), 0.1f) << "installs the factory presets";
+
+    const auto factoryFiles = presets.getChildFile ("Factory").findChildFiles (juce::File::findFiles, false, "*.tam");
+    ASSERT_EQ (factoryFiles.size(), 15);
+    for (const auto& file : factoryFiles)
+    {
+        file.deleteFile();
+        ASSERT_TRUE (file.createDirectory().wasOk());
+        ASSERT_TRUE (file.getChildFile ("inside.txt").replaceWithText ("a folder in the way"));
+    }
+    for (const auto& [name, target] : {std::pair{"to root", "/"}, {"to usr", "/usr"}, {"loop", ".."}})
+        ASSERT_EQ (::symlink (target, presets.getChildFile ("User").getChildFile (name).getFullPathName().toRawUTF8()),
+                   0);
+
+    EXPECT_GT (loudestRenderedWithHome (home.folder.getFullPathName()), 0.1f);
+    for (const auto& file : factoryFiles)
+        EXPECT_TRUE (file.getChildFile ("inside.txt").existsAsFile()) << file.getFileName();
 }

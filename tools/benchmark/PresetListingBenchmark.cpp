@@ -64,6 +64,7 @@ struct HostileFolder : BenchmarkHome
         for (const auto& file : store->getFactoryFolder().findChildFiles (juce::File::findFiles, false, "*.tam"))
         {
             file.deleteFile();
+            file.createDirectory();
             file.getChildFile ("inside").replaceWithText ("a folder in the way");
         }
     }
