@@ -1,7 +1,7 @@
 #include "state/AtomicFileWriter.h"
 
 AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, const void* data, size_t numBytes,
-                                                   int temporaryFileOptions, size_t bufferSize)
+                                                   int temporaryFileOptions, size_t bufferSize, Commit commit)
 {
     juce::TemporaryFile temporary (target, temporaryFileOptions);
 
@@ -25,7 +25,10 @@ AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, con
     if (temporary.getFile().getSize() != static_cast<juce::int64> (numBytes))
         return Outcome::writeFailed;
 
-    if (!temporary.overwriteTargetFileWithTemporary())
+    const auto committed = commit == Commit::once ? temporary.getFile().replaceFileIn (target)
+                                                  : temporary.overwriteTargetFileWithTemporary();
+
+    if (!committed)
         return Outcome::commitFailed;
 
     if (!target.existsAsFile() || target.getSize() != static_cast<juce::int64> (numBytes))

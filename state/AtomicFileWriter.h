@@ -15,6 +15,14 @@ struct AtomicFileWriter
         commitFailed
     };
 
+    // JUCE's commit tries five times, 100 ms apart, for files another program holds open on some
+    // systems; a commit that cannot work (a folder in the target's place) then costs 400 ms.
+    enum class Commit
+    {
+        retrying,
+        once
+    };
+
     static Outcome write (const juce::File& target, const void* data, size_t numBytes, int temporaryFileOptions,
-                          size_t bufferSize);
+                          size_t bufferSize, Commit commit = Commit::retrying);
 };

@@ -1,22 +1,44 @@
 #include "state/PresetStore.h"
 
 #include "state/FactoryPresetInstaller.h"
+#include "state/PresetFolderWalk.h"
 #include "state/StateNames.h"
+#include "state/UserDataFolder.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
 const juce::String presetExtension (".tam");
+
+// A child of no folder would be a path below "/", so none is made.
+juce::File childOf (const juce::File& folder, const juce::String& name)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (name);
 }
+
+// Whether resolving the name is bound to give root's child at its relative path, decided from the
+// name alone. True for every ordinary name in a folder; the rest are resolved to find out.
+bool resolvesToItsOwnPath (const juce::String& name)
+{
+    return name.containsChar ('/') && !juce::CharacterFunctions::isWhitespace (name[0]) &&
+           !juce::CharacterFunctions::isWhitespace (name.getLastCharacter()) && !name.startsWithChar ('.') &&
+           !name.startsWithChar ('~') && !name.containsChar ('\\') && !name.containsChar (':') &&
+           !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
+}
+} // namespace
 
 PresetStore::PresetStore (juce::AudioProcessorValueTreeState& ownerTree, const juce::String& pluginName)
     : owner (ownerTree)
-    , root (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                .getChildFile (StateNames::makerFolder)
-                .getChildFile (pluginName)
-                .getChildFile (StateNames::presetsFolder))
-    , factoryFolder (root.getChildFile (StateNames::factoryFolder))
-    , userFolder (root.getChildFile (StateNames::userFolder))
+    , root (childOf (childOf (childOf (UserDataFolder::find(), StateNames::makerFolder), pluginName),
+                     StateNames::presetsFolder))
+    , factoryFolder (childOf (root, StateNames::factoryFolder))
+    , userFolder (childOf (root, StateNames::userFolder))
 {
+    if (root == juce::File())
+        return;
+
     root.createDirectory();
     factoryFolder.createDirectory();
     userFolder.createDirectory();
@@ -35,30 +57,46 @@ void PresetStore::installFactoryPresets()
 
 juce::StringArray PresetStore::listPresets() const
 {
+    if (root == juce::File())
+        return {};
+
+    const auto walk = PresetFolderWalk::walk (root, presetExtension, {});
+
     juce::StringArray names;
+    names.ensureStorageAllocated (walk.relativePaths.size());
 
-    for (const auto& file :
-         root.findChildFiles (juce::File::findFiles, true, "*" + presetExtension, juce::File::FollowSymlinks::noCycles))
+    for (const auto& relativePath : walk.relativePaths)
     {
-        auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
-        const auto extension = name.lastIndexOf (presetExtension);
+        const auto extension = relativePath.lastIndexOf (presetExtension);
+        const auto asListed = extension >= 0 ? relativePath.substring (0, extension) : relativePath;
 
-        if (extension >= 0)
-            name = name.substring (0, extension);
+        if (resolvesToItsOwnPath (asListed))
+        {
+            names.add (asListed);
+            continue;
+        }
 
         // A file its own name would not lead back to (shadowed by a User preset, "X.tam.tam",
-        // stray blanks or dots) is left out, so loading or deleting a listed name never touches
-        // another file.
-        if (name.isNotEmpty() && resolvePresetPath (name) == file.getFullPathName())
+        // stray blanks or dots, a backslash) is left out, so loading or deleting a listed name
+        // never touches another file.
+        const auto name = asListed.replaceCharacter ('\\', '/');
+
+        if (name.isNotEmpty() && resolvePresetPath (name) == root.getChildFile (relativePath).getFullPathName())
             names.add (name);
     }
 
-    names.sort (false);
+    // Code-point order, which is the byte order of UTF-8.
+    std::sort (names.begin(), names.end(),
+               [] (const juce::String& a, const juce::String& b)
+               { return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0; });
     return names;
 }
 
 juce::String PresetStore::resolvePresetPath (const juce::String& presetName) const
 {
+    if (root == juce::File())
+        return {};
+
     auto name = presetName.trim().replaceCharacter ('\\', '/');
 
     if (name.endsWithIgnoreCase (presetExtension))

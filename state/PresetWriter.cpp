@@ -10,6 +10,9 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 {
     savedPresetName.clear();
 
+    if (root == juce::File())
+        return makeSaveFailure (PresetSaveStatus::presetFolderError);
+
     juce::String cleanedName, errorText;
 
     if (!validatePresetName (rawName, cleanedName, errorText))

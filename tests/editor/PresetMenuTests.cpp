@@ -93,3 +93,74 @@ TEST (PresetMenu, factoryPresetsAreMarkedIgnoringCase)
     for (const auto& entry : list)
         EXPECT_EQ (entry.isFactory, entry.path == "factory/X") << entry.path;
 }
+
+namespace
+{
+// Paths of mixed case, numbers with and without leading zeros, blanks, punctuation, letters
+// beyond ASCII and nested folders, many of them equal but for letter case.
+juce::StringArray generatedPaths (juce::Random& random, int count)
+{
+    juce::StringArray parts{"Bass", "bass", "BASS", "Pad", "2",  "10",      "007", " ",  "-",   "_", ".",
+                            "zeta", "Z",    "9",    "09",  "  ", "Default", "\t",  "x1", "a0b", "~"};
+    for (const auto* utf8 : {"\xc3\x84rger", "\xc3\xa4rger", "\xc3\xa9"})
+        parts.add (juce::String::fromUTF8 (utf8));
+    const juce::StringArray folders{"Factory/", "User/", "user/", "Extra/", "Extra/Deep/", ""};
+
+    juce::StringArray paths;
+    for (int i = 0; i < count; ++i)
+    {
+        auto path = folders[random.nextInt (folders.size())];
+        for (int n = 1 + random.nextInt (4); --n >= 0;)
+            path << parts[random.nextInt (parts.size())];
+        paths.add (path.isEmpty() ? juce::String ("x") : path);
+    }
+    return paths;
+}
+} // namespace
+
+// Sorting by keys made once gives exactly the order of the comparison itself, stability included.
+TEST (PresetMenu, theOrderIsThatOfTheNaturalComparisonForGeneratedNames)
+{
+    juce::Random random (20261213);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto paths = generatedPaths (random, 1 + random.nextInt (300));
+
+        std::vector<PresetListEntry> expected;
+        for (const auto& path : paths)
+            expected.push_back ({path, path, path.startsWithIgnoreCase ("Factory/")});
+        std::stable_sort (expected.begin(), expected.end(),
+                          [] (const auto& a, const auto& b) { return PresetMenu::naturalLess (a.path, b.path); });
+
+        const auto list = PresetMenu::makePresetList (paths);
+        ASSERT_EQ (list.size(), expected.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            ASSERT_EQ (list[i].path, expected[i].path) << "round " << round << ", entry " << i;
+
+        for (const auto& [folder, entries] : PresetMenu::groupPresetsByFolder (list).folders)
+        {
+            // The folder's entries in the order of the list, as grouping finds them.
+            std::vector<PresetListEntry> sorted;
+            for (const auto& entry : list)
+            {
+                juce::String entryFolder, name;
+                if (PresetMenu::splitPresetPath (entry.path, entryFolder, name) && entryFolder == folder)
+                    sorted.push_back ({entry.path, name, entry.isFactory});
+            }
+            ASSERT_EQ (sorted.size(), entries.size()) << folder;
+
+            std::stable_sort (sorted.begin(), sorted.end(),
+                              [isFactory = folder.equalsIgnoreCase ("Factory")] (const auto& a, const auto& b)
+                              {
+                                  const auto aDefault = isFactory && a.path.equalsIgnoreCase ("Factory/Default");
+                                  const auto bDefault = isFactory && b.path.equalsIgnoreCase ("Factory/Default");
+                                  if (aDefault != bDefault)
+                                      return aDefault;
+                                  return PresetMenu::naturalLess (a.name, b.name);
+                              });
+            for (size_t i = 0; i < entries.size(); ++i)
+                ASSERT_EQ (entries[i].path, sorted[i].path) << folder << ", entry " << i;
+        }
+    }
+}

@@ -1,7 +1,10 @@
 #include "HostileXml.h"
 #include "PluginHost.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 // The host state chunk seen from outside: a chunk restored by the built bundle in another
 // process comes back with every field, and plays the same audio.
@@ -101,9 +104,17 @@ struct HostRun
     juce::String output;
 };
 
-HostRun runHost (const juce::StringArray& arguments)
+// With a memory cap (in KiB) the host runs under "ulimit -v", so input that makes it allocate
+// without bound fails its case instead of taking the machine's memory.
+// With a HOME given, the host runs with that HOME.
+HostRun runHost (const juce::StringArray& arguments, int memoryCapKiB = 0, const char* home = nullptr)
 {
-    juce::StringArray command{QUARN_HOST_BINARY};
+    juce::StringArray command;
+    if (memoryCapKiB > 0)
+        command.addArray ({"/bin/sh", "-c", "ulimit -v " + juce::String (memoryCapKiB) + " && exec \"$0\" \"$@\""});
+    if (home != nullptr)
+        command.addArray ({"/usr/bin/env", juce::String ("HOME=") + home});
+    command.add (QUARN_HOST_BINARY);
     command.addArray (arguments);
 
     juce::ChildProcess process;
@@ -262,14 +273,15 @@ namespace
 {
 // The parameter values a fresh instance shows after restoring the host state, as quarn-host
 // prints them; empty when the host did not finish cleanly.
-juce::StringArray valuesAfterLoading (const juce::MemoryBlock& componentChunk)
+juce::StringArray valuesAfterLoading (const juce::MemoryBlock& componentChunk, int memoryCapKiB = 0)
 {
     juce::TemporaryFile file;
     const auto hostState = hostStateAround (componentChunk);
     if (!file.getFile().replaceWithData (hostState.getData(), hostState.getSize()))
         return {};
 
-    const auto run = runHost ({"load-state", builtBundle().getFullPathName(), file.getFile().getFullPathName()});
+    const auto run =
+        runHost ({"load-state", builtBundle().getFullPathName(), file.getFile().getFullPathName()}, memoryCapKiB);
     if (run.exitCode != 0)
         return {};
 
@@ -280,14 +292,27 @@ juce::StringArray valuesAfterLoading (const juce::MemoryBlock& componentChunk)
     return values;
 }
 
-juce::MemoryBlock withPrivateDataTrailer (const juce::MemoryBlock& chunk, juce::int64 statedSize)
+// The wrapper's trailer: a zero word, its private data, the data's size and the identifier.
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& chunk, const juce::MemoryBlock& privateData,
+                                   juce::int64 statedSize)
 {
     juce::MemoryOutputStream out;
     out.write (chunk.getData(), chunk.getSize());
     out.writeInt64 (0);
+    out.write (privateData.getData(), privateData.getSize());
     out.writeInt64 (statedSize);
     out << "JUCEPrivateData";
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock withPrivateDataTrailer (const juce::MemoryBlock& chunk, juce::int64 statedSize)
+{
+    return withPrivateData (chunk, {}, statedSize);
+}
+
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& chunk, const juce::MemoryBlock& privateData)
+{
+    return withPrivateData (chunk, privateData, (juce::int64)privateData.getSize());
 }
 } // namespace
 
@@ -382,4 +407,225 @@ TEST (HostedState, onlyKnownParametersOfAChunkReachTheInstanceAndMissingOnesKeep
     ASSERT_NE (fresh, nullptr);
     fresh->setPluginChunk (saved);
     EXPECT_EQ (fresh->getPluginChunk(), saved);
+}
+
+namespace
+{
+// The private data the wrapper itself writes: one tree holding the bypass.
+juce::MemoryBlock wrapperTree (bool bypass)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", bypass, nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+// Hostile private data in ValueTree's binary form, written by hand so that it can announce what
+// no real tree holds. Each part is the form's own: a name, a compressed count, a property's value.
+struct TreeWriter
+{
+    TreeWriter& name (const char* text)
+    {
+        out.writeString (text);
+        return *this;
+    }
+    TreeWriter& count (int number)
+    {
+        out.writeCompressedInt (number);
+        return *this;
+    }
+    TreeWriter& byte (int value)
+    {
+        out.writeByte ((char)value);
+        return *this;
+    }
+    TreeWriter& bytes (const juce::MemoryBlock& block)
+    {
+        out.write (block.getData(), block.getSize());
+        return *this;
+    }
+    juce::MemoryBlock block() const { return out.getMemoryBlock(); }
+
+    juce::MemoryOutputStream out;
+};
+
+constexpr int arrayMarker = 7, intMarker = 1, stringMarker = 5;
+
+juce::MemoryBlock childrenNested (int depth)
+{
+    TreeWriter tree;
+    tree.name ("JUCEPrivateData").count (0);
+    for (int level = 0; level < depth; ++level)
+        tree.count (1).name ("c").count (0);
+    return tree.count (0).block();
+}
+
+juce::MemoryBlock arraysNested (int depth)
+{
+    TreeWriter tree;
+    tree.name ("JUCEPrivateData").count (1).name ("Bypass");
+    for (int level = 0; level < depth; ++level)
+        tree.count (1).byte (arrayMarker).count (1);
+    tree.count (5).byte (intMarker).count (0).count (0).count (0).count (0);
+    return tree.count (0).block();
+}
+
+// A header that announces a count, followed by a little padding and nothing of what it announced.
+juce::MemoryBlock announcing (int numProperties, int numChildren, int arrayElements, int stringBytes)
+{
+    TreeWriter tree;
+    tree.name ("JUCEPrivateData").count (numProperties);
+    if (arrayElements > 0)
+        tree.name ("Bypass").count (1).byte (arrayMarker).count (arrayElements);
+    else if (stringBytes > 0)
+        tree.name ("Bypass").count (stringBytes).byte (stringMarker);
+    else
+        tree.count (numChildren);
+    for (int i = 0; i < 64; ++i)
+        tree.byte (0);
+    return tree.block();
+}
+
+juce::MemoryBlock truncated (const juce::MemoryBlock& block, size_t length)
+{
+    return {block.getData(), length};
+}
+
+juce::MemoryBlock concatenated (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    juce::MemoryBlock joined (a);
+    joined.append (b.getData(), b.getSize());
+    return joined;
+}
+
+// The wrapper's tree with one more property: a string of the given length.
+juce::MemoryBlock wrapperTreeWithText (int length)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", true, nullptr);
+    tree.setProperty ("Note", juce::String::repeatedString ("n", length), nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+constexpr int hostMemoryCapKiB = 3 * 1024 * 1024;
+} // namespace
+
+// The wrapper's own private data is a tiny tree; anything that the recursive reader behind it
+// could spend the stack or gigabytes on is refused with the whole chunk, in a host of its own
+// under a memory cap, while trees the wrapper writes still restore the bypass.
+TEST (HostedState, hostilePrivateDataIsRefusedWithItsChunk)
+{
+    auto chunk = twoSlotChunk (false);
+    chunk.setAttribute ("isStateA", 1);
+    const auto valid = binaryOf (chunk);
+
+    juce::MemoryBlock wrongMagic (valid);
+    static_cast<char*> (wrongMagic.getData())[0] ^= 1;
+    const auto untouched = valuesAfterLoading (wrongMagic, hostMemoryCapKiB).joinIntoString ("\n");
+    ASSERT_TRUE (untouched.contains ("value inGainDb = 0.00")) << untouched;
+
+    const auto bypassOff = valuesAfterLoading (withPrivateData (valid, wrapperTree (false)), hostMemoryCapKiB);
+    const auto bypassOn = valuesAfterLoading (withPrivateData (valid, wrapperTree (true)), hostMemoryCapKiB);
+    ASSERT_TRUE (bypassOff.joinIntoString ("\n").contains ("value inGainDb = 2.50")) << bypassOff.joinIntoString ("\n");
+    ASSERT_NE (bypassOff, bypassOn) << "the wrapper's own tree sets its bypass";
+    EXPECT_EQ (valuesAfterLoading (withPrivateData (valid, wrapperTreeWithText (200)), hostMemoryCapKiB), bypassOn)
+        << "a few more scalar properties are still the wrapper's kind of tree";
+
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> cases;
+    for (const auto depth : {1, 2, 40000})
+    {
+        cases.push_back ({"children nested " + juce::String (depth) + " deep", childrenNested (depth)});
+        cases.push_back ({"arrays nested " + juce::String (depth) + " deep", arraysNested (depth)});
+    }
+
+    for (const auto count : {0x10000, 0x7fffffff})
+    {
+        const auto what = " announcing " + juce::String (count);
+        cases.push_back ({"properties" + what, announcing (count, 0, 0, 0)});
+        cases.push_back ({"children" + what, announcing (0, count, 0, 0)});
+        cases.push_back ({"array elements" + what, announcing (1, 0, count, 0)});
+        cases.push_back ({"string bytes" + what, announcing (1, 0, 0, count)});
+    }
+
+    const auto own = wrapperTree (true);
+    for (size_t length = 1; length < own.getSize(); length += 3)
+        cases.push_back (
+            {"the wrapper's tree cut to " + juce::String ((int)length) + " bytes", truncated (own, length)});
+
+    cases.push_back ({"the wrapper's tree with a byte after it", concatenated (own, juce::MemoryBlock (1, true))});
+    // Its last byte is its count of children, none.
+    const auto oneChild = TreeWriter().count (1).name ("c").count (0).count (0).block();
+    cases.push_back ({"the wrapper's tree with a child", concatenated (truncated (own, own.getSize() - 1), oneChild)});
+    cases.push_back ({"a tree larger than the wrapper's can be", wrapperTreeWithText (4000)});
+
+    for (const auto& [what, privateData] : cases)
+        EXPECT_EQ (valuesAfterLoading (withPrivateData (valid, privateData), hostMemoryCapKiB).joinIntoString ("\n"),
+                   untouched)
+            << what;
+}
+
+namespace
+{
+// The loudest sample the bundle renders from the test signal with the given HOME; 0 when the
+// host failed.
+float loudestRenderedWithHome (const juce::String& home)
+{
+    juce::TemporaryFile inFile (".wav"), outFile (".wav");
+    if (!TestHost::writeWavFile (inFile.getFile(), testSignal(), 48000.0))
+        return 0.0f;
+
+    const auto run = runHost ({"render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
+                               outFile.getFile().getFullPathName()},
+                              0, home.toRawUTF8());
+    juce::AudioBuffer<float> rendered;
+    double rate = 0.0;
+    juce::String error;
+    if (run.exitCode != 0 || !TestHost::readAudioFile (outFile.getFile(), rendered, rate, error))
+        return 0.0f;
+    return rendered.getMagnitude (0, rendered.getNumSamples());
+}
+} // namespace
+
+// Without a usable HOME there is no preset folder, and the plug-in still loads and plays.
+TEST (HostedPresetFolder, anEmptyOrRelativeHomeStillLoadsAndPlays)
+{
+    const auto rootConfigExisted = juce::File ("/.config").exists();
+
+    for (const auto* home : {"", "relative/home"})
+    {
+        EXPECT_GT (loudestRenderedWithHome (home), 0.1f) << "'" << home << "'";
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists()) << home;
+        if (!rootConfigExisted)
+        {
+            EXPECT_FALSE (juce::File ("/.config").exists()) << home;
+        }
+    }
+}
+
+// Links to "/", "/usr" and a loop in User, and every factory file replaced by a folder: the
+// bundle loads and plays, leaving the folders as they are.
+TEST (HostedPresetFolder, aHostilePresetsFolderDoesNotKeepThePluginFromLoading)
+{
+    TemporaryHome home;
+    const auto presets = home.folder.getChildFile (".config/Halvex/Quarn/Presets");
+    ASSERT_GT (loudestRenderedWithHome (home.folder.getFullPathName()), 0.1f) << "installs the factory presets";
+
+    const auto factoryFiles = presets.getChildFile ("Factory").findChildFiles (juce::File::findFiles, false, "*.tam");
+    ASSERT_EQ (factoryFiles.size(), 15);
+    for (const auto& file : factoryFiles)
+    {
+        file.deleteFile();
+        ASSERT_TRUE (file.createDirectory().wasOk());
+        ASSERT_TRUE (file.getChildFile ("inside.txt").replaceWithText ("a folder in the way"));
+    }
+    for (const auto& [name, target] : {std::pair{"to root", "/"}, {"to usr", "/usr"}, {"loop", ".."}})
+        ASSERT_EQ (::symlink (target, presets.getChildFile ("User").getChildFile (name).getFullPathName().toRawUTF8()),
+                   0);
+
+    EXPECT_GT (loudestRenderedWithHome (home.folder.getFullPathName()), 0.1f);
+    for (const auto& file : factoryFiles)
+        EXPECT_TRUE (file.getChildFile ("inside.txt").existsAsFile()) << file.getFileName();
 }

@@ -5,6 +5,7 @@
 
 #include "BinaryData.h"
 
+#include <functional>
 #include <unistd.h>
 
 namespace ids = ParameterIds;
@@ -87,6 +88,104 @@ TEST_F (PresetStoreTest, theNextProcessRestoresEditedFactoryPresetsAndLeavesOthe
         << "fourteen factory presets and Mine";
     EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
         << "no temporary file left behind";
+}
+
+namespace
+{
+const juce::Time longAgo (2020, 0, 1, 12, 0);
+
+void backdateFactoryFiles (const juce::File& factory)
+{
+    for (const auto* name : factoryNames)
+        factory.getChildFile (juce::String (name) + ".tam").setLastModificationTime (longAgo);
+    factory.setLastModificationTime (longAgo);
+}
+
+void installAgain (juce::AudioProcessorValueTreeState& tree)
+{
+    FactoryPresetInstaller::installedThisProcess() = false;
+    PresetStore next (tree, "Quarn");
+}
+} // namespace
+
+// A host start finds the files as shipped: not one is written, so none is flushed to disk.
+TEST_F (PresetStoreTest, factoryPresetsAlreadyAsShippedAreNotWrittenAgain)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+    backdateFactoryFiles (factory);
+
+    installAgain (owner.tree);
+
+    for (const auto* name : factoryNames)
+    {
+        const auto file = factory.getChildFile (juce::String (name) + ".tam");
+        EXPECT_EQ (file.getLastModificationTime(), longAgo) << name;
+        EXPECT_EQ (bytesOf (file), factoryBytes (name)) << name;
+    }
+    EXPECT_EQ (factory.getLastModificationTime(), longAgo) << "no temporary file came and went";
+}
+
+TEST_F (PresetStoreTest, onlyTheFactoryPresetThatDiffersOrIsMissingIsWrittenAgain)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+
+    const std::pair<const char*, std::function<void (const juce::File&)>> damages[]{
+        {"missing", [] (const juce::File& file) { file.deleteFile(); }},
+        {"empty", [] (const juce::File& file) { file.replaceWithData ("", 0); }},
+        {"one byte longer", [] (const juce::File& file) { file.appendText (" "); }},
+        {"one byte changed at the same size",
+         [] (const juce::File& file)
+         {
+             juce::MemoryBlock bytes;
+             file.loadFileAsData (bytes);
+             bytes[bytes.getSize() / 2] ^= 1;
+             file.replaceWithData (bytes.getData(), bytes.getSize());
+         }},
+    };
+
+    for (const auto& [damage, apply] : damages)
+    {
+        const auto damaged = factory.getChildFile ("Drum Bus.tam");
+        apply (damaged);
+        backdateFactoryFiles (factory);
+
+        installAgain (owner.tree);
+
+        EXPECT_EQ (bytesOf (damaged), factoryBytes ("Drum Bus")) << damage;
+        EXPECT_NE (damaged.getLastModificationTime(), longAgo) << damage;
+
+        for (const auto* name : factoryNames)
+        {
+            if (juce::String (name) != "Drum Bus")
+            {
+                EXPECT_EQ (factory.getChildFile (juce::String (name) + ".tam").getLastModificationTime(), longAgo)
+                    << damage << ": " << name;
+            }
+        }
+
+        EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << damage;
+    }
+}
+
+// A folder that cannot be replaced costs nothing: no temporary file is even made for it, so
+// nothing is renamed or retried, and the folder keeps what it holds.
+TEST_F (PresetStoreTest, factoryPresetsReplacedByFoldersAreLeftAloneWithoutAnAttempt)
+{
+    const auto factory = presetsFolder().getChildFile ("Factory");
+
+    for (const auto* name : factoryNames)
+    {
+        const auto file = factory.getChildFile (juce::String (name) + ".tam");
+        file.deleteFile();
+        writeFile (file.getChildFile ("inside.txt"), "a folder in the way");
+    }
+    factory.setLastModificationTime (longAgo);
+
+    installAgain (owner.tree);
+
+    for (const auto* name : factoryNames)
+        EXPECT_TRUE (factory.getChildFile (juce::String (name) + ".tam/inside.txt").existsAsFile()) << name;
+    EXPECT_EQ (factory.getLastModificationTime(), longAgo);
 }
 
 TEST_F (PresetStoreTest, everyFactoryPresetLoadsAndSetsAllSixteenValues)
@@ -343,4 +442,39 @@ TEST (ProcessorPresets, theProcessorCreatesItsPresetStoreOnItsParameterTree)
                15);
     EXPECT_TRUE (
         processor.getPresetStore()->loadPresetFile (processor.getPresetStore()->resolvePresetPath ("Factory/Default")));
+}
+
+// Names are listed from the files' own paths without resolving the ordinary ones again; over
+// generated odd names, the listing holds exactly the files whose names resolve back to them.
+TEST_F (PresetStoreTest, theListingHoldsExactlyTheFilesWhoseNamesLeadBackToThem)
+{
+    const auto root = presetsFolder();
+    const juce::StringArray parts{"Bass", " ", "..", ".", "~", ":", "\\", ".tam", ".TAM", "x", "\t", "7", "-"};
+    const juce::StringArray folders{"", "User/", "Factory/", "Extra/", "Extra/Deep/", " Odd/", ".hidden/", "~home/"};
+    juce::Random random (2026);
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < 300; ++i)
+    {
+        juce::String name;
+        for (int n = 1 + random.nextInt (4); --n >= 0;)
+            name << parts[random.nextInt (parts.size())];
+
+        const auto file = root.getChildFile (folders[random.nextInt (folders.size())] + name + ".tam");
+        if (file.getFileName() == name + ".tam" && file.isAChildOf (root))
+            files.addIfNotAlreadyThere (writeFile (file, "x"));
+    }
+
+    juce::StringArray expected;
+    for (const auto& file : root.findChildFiles (juce::File::findFiles, true, "*.tam"))
+    {
+        auto name = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+        name = name.substring (0, name.lastIndexOf (".tam"));
+        if (name.isNotEmpty() && store.resolvePresetPath (name) == file.getFullPathName())
+            expected.add (name);
+    }
+    expected.sort (false);
+
+    ASSERT_GT (files.size(), 100);
+    EXPECT_EQ (store.listPresets(), expected);
 }

@@ -15,27 +15,102 @@ PresetListEntry defaultEntry()
     return {defaultPath, StateNames::bareDefaultPresetName, true};
 }
 
+// The end of a key, or a printable ASCII character other than a blank or a digit.
+bool isPlainAscii (unsigned char c)
+{
+    return c == 0 || (c > ' ' && c < 0x7f && !(c >= '0' && c <= '9'));
+}
+
+// JUCE's natural comparison of two lowercased keys, found faster where that is exact: when the
+// keys first differ in a plain ASCII character (or one ends there) with no digit just before it,
+// walking the equal part decides nothing and those two characters decide; anything else goes to
+// compareNatural.
+int compareKeys (const juce::String& a, const juce::String& b)
+{
+    const auto* s1 = a.toRawUTF8();
+    const auto* s2 = b.toRawUTF8();
+    size_t i = 0;
+
+    while (s1[i] == s2[i] && s1[i] != 0)
+        ++i;
+
+    const auto c1 = static_cast<unsigned char> (s1[i]);
+    const auto c2 = static_cast<unsigned char> (s2[i]);
+
+    if (c1 == c2)
+        return 0;
+
+    const auto afterDigit = i > 0 && s1[i - 1] >= '0' && s1[i - 1] <= '9';
+
+    if (afterDigit || !isPlainAscii (c1) || !isPlainAscii (c2))
+        return a.compareNatural (b);
+
+    const auto upper1 = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)c1);
+    const auto upper2 = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)c2);
+
+    if (upper1 == upper2)
+        return a.compareNatural (b);
+
+    const auto alnum1 = juce::CharacterFunctions::isLetterOrDigit (upper1);
+    const auto alnum2 = juce::CharacterFunctions::isLetterOrDigit (upper2);
+
+    if (alnum1 != alnum2)
+        return alnum1 ? 1 : -1;
+
+    return upper1 < upper2 ? -1 : 1;
+}
+
+// Sorts by the natural order of a field ignoring case, each entry's key lowercased once: doing it
+// inside every comparison made sorting thousands of presets slow. With defaultFirst the factory
+// Default preset comes first.
+void sortNaturally (std::vector<PresetListEntry>& entries, juce::String PresetListEntry::*field, bool defaultFirst)
+{
+    struct Keyed
+    {
+        bool isDefault;
+        juce::String key;
+        size_t index;
+    };
+
+    std::vector<Keyed> keyed;
+    keyed.reserve (entries.size());
+
+    for (size_t i = 0; i < entries.size(); ++i)
+        keyed.push_back (
+            {defaultFirst && entries[i].path.equalsIgnoreCase (defaultPath), (entries[i].*field).toLowerCase(), i});
+
+    const auto before = [] (const Keyed& a, const Keyed& b)
+    {
+        if (a.isDefault != b.isDefault)
+            return a.isDefault;
+        return compareKeys (a.key, b.key) < 0;
+    };
+
+    // Entries already in order (a folder's presets taken from the sorted list, mostly) stay as
+    // they are, as a stable sort would leave them.
+    if (std::is_sorted (keyed.begin(), keyed.end(), before))
+        return;
+
+    std::stable_sort (keyed.begin(), keyed.end(), before);
+
+    std::vector<PresetListEntry> sorted;
+    sorted.reserve (entries.size());
+
+    for (const auto& k : keyed)
+        sorted.push_back (std::move (entries[k.index]));
+
+    entries = std::move (sorted);
+}
+
 void sortByPath (std::vector<PresetListEntry>& entries)
 {
-    std::stable_sort (entries.begin(), entries.end(),
-                      [] (const auto& a, const auto& b) { return PresetMenu::naturalLess (a.path, b.path); });
+    sortNaturally (entries, &PresetListEntry::path, false);
 }
 
 // Inside the factory folder its Default preset comes first; elsewhere names in natural order.
 void sortFolder (std::vector<PresetListEntry>& entries, bool defaultFirst)
 {
-    std::stable_sort (entries.begin(), entries.end(),
-                      [defaultFirst] (const auto& a, const auto& b)
-                      {
-                          if (defaultFirst)
-                          {
-                              const auto aDefault = a.path.equalsIgnoreCase (defaultPath);
-                              const auto bDefault = b.path.equalsIgnoreCase (defaultPath);
-                              if (aDefault != bDefault)
-                                  return aDefault;
-                          }
-                          return PresetMenu::naturalLess (a.name, b.name);
-                      });
+    sortNaturally (entries, &PresetListEntry::name, defaultFirst);
 }
 } // namespace
 
