@@ -3,10 +3,13 @@
 // nothing.
 #include "EditorTestSupport.h"
 #include "ScopedTmpfs.h"
+#include "UiTestClock.h"
 
 #include "parameters/ParameterIds.h"
 #include "ui/dialogs/ConfirmContent.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
+#include "ui/dialogs/FreshKeyGate.h"
+#include "ui/editor/PresetBrowserRows.h"
 #include "ui/dialogs/PresetNameContent.h"
 
 #include <unistd.h>
@@ -97,6 +100,30 @@ struct EditorPresetFlows : EditorTest::EditorOnPresets
 
     int dialogCount() { return editor->dialogs.getOpenDialogCount(); }
 };
+
+// Holds Return down, as far as the dialogs can tell, while it lives.
+struct HeldReturn
+{
+    HeldReturn() { previous = TamDialog::FreshKeyGate::isKeyDown.exchange (&query); }
+    ~HeldReturn()
+    {
+        down() = false;
+        TamDialog::FreshKeyGate::isKeyDown = previous;
+    }
+
+    static bool& down()
+    {
+        static bool held = false;
+        return held;
+    }
+
+    TamDialog::FreshKeyGate::KeyDownQuery previous;
+
+private:
+    static bool query (int keyCode) { return keyCode == juce::KeyPress::returnKey && down(); }
+};
+
+const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
 const juce::String invalidNameText{
     "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces."};
@@ -479,7 +506,7 @@ TEST_F (EditorPresetFlows, aPresetThatCannotBeDeletedIsToldAndEverythingStaysAsI
     EXPECT_EQ (editor->getPresetPathsInMenuOrder(), listedBefore);
 }
 
-TEST_F (EditorPresetFlows, aPresetThatFailsToLoadIsNamedInADialogAndNothingChanges)
+TEST_F (EditorPresetFlows, aPresetThatFailsToLoadIsNamedInADialogAndTheSoundStays)
 {
     writePreset ("User/Good", 5.0f);
     makeActive ("User/Good");
@@ -490,9 +517,8 @@ TEST_F (EditorPresetFlows, aPresetThatFailsToLoadIsNamedInADialogAndNothingChang
     editor->applyPreset ("User/Broken");
 
     EXPECT_EQ (shown().title, "Load Failed");
-    EXPECT_EQ (shown().message,
-               "\"User/Broken\" could not be loaded. The file is damaged or not a preset of this plug-in.");
-    EXPECT_EQ (activePath(), "User/Good");
+    EXPECT_EQ (shown().message, "\"Broken\" could not be loaded. The file is damaged or not a preset of this plug-in.");
+    EXPECT_EQ (activePath(), "User/Broken") << "the slot stands on it, so stepping goes on from there";
     EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 5.0f, 1e-3f);
     EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), 0);
     EXPECT_TRUE (broken.existsAsFile());
@@ -513,4 +539,287 @@ TEST_F (EditorPresetFlows, anAnswerAfterTheEditorClosedDoesNothing)
     click();
     EXPECT_TRUE (bass.existsAsFile());
     EXPECT_EQ (activePath(), "User/Bass");
+}
+
+namespace
+{
+// The user saves over User/Bass by typing its name and pressing Return in the name dialog.
+struct ReturnOverAnExistingPreset : EditorPresetFlows
+{
+    void SetUp() override
+    {
+        EditorPresetFlows::SetUp();
+        existing = writePreset ("User/Bass", 2.0f);
+        before = bytesOf (existing);
+        set (ParameterIds::inGainDb, -6.0f);
+        settle();
+
+        editor->showSavePresetDialog();
+        nameField().setText ("Bass");
+        // Time to read the dialog and type: the name dialog's Return is a fresh one.
+        ScopedUiTestClock::advance (2000);
+    }
+
+    // A press of Return, as the window hands it to whatever has the keyboard focus in the dialog.
+    void pressReturn()
+    {
+        if (auto* name = dynamic_cast<TamDialog::PresetNameContent*> (topContent()))
+        {
+            name->textField.keyPressed (returnKey);
+        }
+        else if (auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (editor->dialogs.getTopDialog()))
+        {
+            EXPECT_TRUE (host->keyPressed (returnKey)) << "the dialog keeps Return to itself";
+        }
+        EditorTest::pump (20);
+    }
+
+    void releaseReturn()
+    {
+        HeldReturn::down() = false;
+        if (auto* host = editor->dialogs.getTopDialog())
+            host->keyStateChanged (false);
+    }
+
+    ScopedUiTestClock clock{50000};
+    juce::File existing;
+    juce::MemoryBlock before;
+};
+} // namespace
+
+TEST_F (ReturnOverAnExistingPreset, aHeldReturnNeverConfirmsTheOverwriteItAskedFor)
+{
+    HeldReturn held;
+    HeldReturn::down() = true;
+    pressReturn();
+    ASSERT_EQ (shown().title, "Overwrite Preset");
+
+    // The key's auto-repeat, for as long as it is held.
+    for (int repeat = 0; repeat < 20; ++repeat)
+    {
+        ScopedUiTestClock::advance (100);
+        pressReturn();
+    }
+    EXPECT_EQ (shown().title, "Overwrite Preset");
+    EXPECT_EQ (bytesOf (existing), before);
+
+    releaseReturn();
+    HeldReturn::down() = true;
+    pressReturn();
+    EXPECT_EQ (dialogCount(), 0) << "a fresh press after letting go confirms";
+    EXPECT_NE (bytesOf (existing), before);
+    EXPECT_EQ (activePath(), "User/Bass");
+}
+
+TEST_F (ReturnOverAnExistingPreset, aDoubledReturnLeavesTheQuestionOpenAndALaterOneOverwrites)
+{
+    pressReturn();
+    ASSERT_EQ (shown().title, "Overwrite Preset");
+
+    for (const auto gap : {40u, 150u, 200u})
+    {
+        ScopedUiTestClock::advance (gap);
+        pressReturn();
+        EXPECT_EQ (shown().title, "Overwrite Preset") << "a second press " << (int)gap << " ms after the first";
+    }
+    EXPECT_EQ (bytesOf (existing), before);
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), -6.0f, 1e-3f);
+
+    ScopedUiTestClock::advance (1000);
+    pressReturn();
+    EXPECT_EQ (dialogCount(), 0);
+    EXPECT_NE (bytesOf (existing), before);
+    EXPECT_EQ (activePath(), "User/Bass");
+}
+
+namespace
+{
+struct PresetSetCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, float>> files; // a value of NaN writes a damaged file
+    const char* active;
+    bool applied; // else only stored, as an older project names it
+    const char* display;
+    std::vector<std::pair<int, const char*>> steps; // direction, path stood on after it
+    const char* checked;
+    const char* typed;
+    const char* question; // empty: saved without asking
+};
+
+struct PresetSets : EditorPresetFlows
+{
+    void writeSet (const PresetSetCase& c)
+    {
+        store().getUserFolder().deleteRecursively();
+        store().getUserFolder().createDirectory();
+        for (const auto& loose : presets().findChildFiles (juce::File::findFiles, false, "*.tam"))
+            loose.deleteFile();
+
+        for (const auto& [path, inGain] : c.files)
+        {
+            if (std::isnan (inGain))
+                fileOf (path).replaceWithText ("<NotAPreset/>");
+            else
+                writePreset (path, inGain);
+        }
+        editor->refreshPresetList();
+    }
+
+    juce::StringArray checkedRows()
+    {
+        juce::StringArray checked;
+        for (const auto& row : PresetBrowserRows::make (editor->groupPresetsByFolder(), activePath()))
+            if (row.isCurrent)
+                checked.add (row.path);
+        return checked;
+    }
+
+    static juce::String nameOf (const juce::String& path) { return path.fromLastOccurrenceOf ("/", false, false); }
+};
+
+const float damaged = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
+TEST_F (PresetSets, theDisplayStepsCheckMarkAndOverwriteQuestionFollowTheExactNameFirst)
+{
+    const PresetSetCase cases[]{
+        {"names differing only in case, the second picked",
+         {{"User/Kick", 1.0f}, {"User/kick", 2.0f}},
+         "User/kick",
+         true,
+         " kick ",
+         {{-1, "User/Kick"}, {1, "User/kick"}, {1, "Factory/Default"}},
+         "User/kick",
+         "kick",
+         "\"kick\" already exists. Overwrite it?"},
+        {"names differing only in case, the first picked",
+         {{"User/Kick", 1.0f}, {"User/kick", 2.0f}},
+         "User/Kick",
+         true,
+         " Kick ",
+         {{1, "User/kick"}, {-1, "User/Kick"}},
+         "User/Kick",
+         "KICK",
+         "\"Kick\" already exists. Overwrite it?"},
+        {"a stored name in another case than the file",
+         {{"User/Snare", 1.0f}, {"User/Tom", 2.0f}},
+         "user/SNARE",
+         false,
+         " Snare ",
+         {{1, "User/Tom"}},
+         "User/Snare",
+         "snare",
+         "\"Snare\" already exists. Overwrite it?"},
+        {"a damaged file among good ones",
+         {{"User/Alpha", 5.0f}, {"User/Broken", damaged}, {"User/Later", 7.0f}},
+         "User/Alpha",
+         true,
+         " Alpha ",
+         {{1, "User/Broken"}, {1, "User/Later"}, {-1, "User/Broken"}, {-1, "User/Alpha"}},
+         "User/Alpha",
+         "broken",
+         "\"Broken\" already exists. Overwrite it?"},
+        {"loose presets differing only in case",
+         {{"Loose", 3.0f}, {"loose", 4.0f}},
+         "loose",
+         true,
+         " loose ",
+         {{-1, "Loose"}, {1, "loose"}, {1, "Factory/Default"}},
+         "loose",
+         "Loose",
+         ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeSet (c);
+        if (c.applied)
+            editor->applyPreset (c.active);
+        else
+            slots().setSlotPresetPath (slots().getActiveSlot(), c.active);
+        settle();
+        editor->updatePresetDisplay();
+
+        EXPECT_EQ (editor->presetDisplay.getButtonText(), c.display);
+        EXPECT_EQ (checkedRows(), juce::StringArray (c.checked));
+
+        for (const auto& [direction, path] : c.steps)
+        {
+            SCOPED_TRACE (juce::String (direction > 0 ? "> to " : "< to ") + path);
+            const auto inGainBefore = valueOf (ParameterIds::inGainDb);
+            editor->stepPreset (direction);
+            settle();
+            EXPECT_EQ (activePath(), path);
+            EXPECT_EQ (checkedRows(), juce::StringArray (path));
+            EXPECT_EQ (editor->presetDisplay.getButtonText(),
+                       " " + (juce::String (path) == "Factory/Default" ? "Default" : nameOf (path)) + " ");
+
+            const auto file = juce::String (path).startsWith ("Factory/") ? juce::File() : fileOf (path);
+            if (file.existsAsFile() && file.loadFileAsString() == "<NotAPreset/>")
+            {
+                EXPECT_EQ (shown().title, "Load Failed");
+                EXPECT_EQ (shown().message, "\"" + nameOf (path) +
+                                                "\" could not be loaded. The file is damaged or not a preset of "
+                                                "this plug-in.");
+                EXPECT_NEAR (valueOf (ParameterIds::inGainDb), inGainBefore, 1e-3f) << "the sound stays";
+                answer (1);
+            }
+            EXPECT_EQ (dialogCount(), 0);
+        }
+
+        saveAs (c.typed);
+        if (juce::String (c.question).isEmpty())
+        {
+            EXPECT_NE (shown().title, "Overwrite Preset");
+        }
+        else
+        {
+            EXPECT_EQ (shown().title, "Overwrite Preset");
+            EXPECT_EQ (shown().message, c.question);
+            answer (0);
+        }
+        EXPECT_EQ (dialogCount(), 0);
+    }
+}
+
+TEST_F (PresetSets, savingANameThatDiffersOnlyInCaseOverwritesTheOneFileAfterAsking)
+{
+    const auto snare = writePreset ("User/Snare", 1.0f);
+    const auto before = bytesOf (snare);
+    set (ParameterIds::inGainDb, 4.0f);
+    settle();
+
+    saveAs ("snare");
+    ASSERT_EQ (shown().message, "\"Snare\" already exists. Overwrite it?");
+    answer (1);
+
+    EXPECT_EQ (dialogCount(), 0) << shown().title;
+    EXPECT_NE (bytesOf (snare), before);
+    EXPECT_EQ (store().getUserFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "no second file";
+    EXPECT_EQ (activePath(), "User/Snare");
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), " Snare ");
+}
+
+TEST_F (PresetSets, aDamagedPresetSteppedOntoCanBeDeleted)
+{
+    writePreset ("User/Alpha", 5.0f);
+    const auto broken = fileOf ("User/Broken");
+    broken.replaceWithText ("<NotAPreset/>");
+    writePreset ("User/Later", 7.0f);
+    makeActive ("User/Alpha");
+
+    editor->stepPreset (1);
+    settle();
+    ASSERT_EQ (activePath(), "User/Broken");
+    answer (1);
+
+    editor->deleteCurrentPreset();
+    EXPECT_EQ (shown().message, "Are you sure you want to permanently delete\n\"Broken\"?");
+    answer (1);
+
+    EXPECT_FALSE (broken.exists());
+    EXPECT_TRUE (fileOf ("User/Alpha").existsAsFile());
+    EXPECT_EQ (activePath(), "Factory/Default");
 }

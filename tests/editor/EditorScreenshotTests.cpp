@@ -41,6 +41,34 @@ TEST_F (EditorScreenshots, defaultWindow)
     write ("editor-default");
 }
 
+// The header with B, + and BYP neither on nor selected, and both meters at rest, enlarged 2x so
+// the lamps and the toggle texts can be judged.
+TEST_F (EditorScreenshots, headerTogglesAndMetersAtRest)
+{
+    auto& e = *editor;
+    ASSERT_FALSE (e.slotBButton.isSelected());
+    ASSERT_FALSE (e.optionsButton.getToggleState());
+    ASSERT_FALSE (e.bypassButton.getToggleState());
+    ASSERT_EQ (e.levelMeter.getMaskLeft() | e.gainReductionMeter.getMaskLeft(), 0u) << "no lamp lit";
+
+    const juce::Rectangle<int> header (160, 8, 600, 48), meters (600, 112, 160, 336);
+    for (const auto& [area, name] :
+         {std::pair (header, "editor-header-toggles"), std::pair (meters, "editor-meters-at-rest")})
+        EditorTest::writeScreenshot (e.createComponentSnapshot (area, true, 2.0f), name);
+
+    // An unlit level lamp stands out from its housing, as an unlit reduction lamp does.
+    const auto snapshot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto brightness = [&snapshot] (juce::Point<float> at)
+    { return snapshot.getPixelAt ((int)at.x, (int)at.y).getPerceivedBrightness() * 255.0f; };
+    for (auto* meter : {static_cast<LampMeter*> (&e.levelMeter), static_cast<LampMeter*> (&e.gainReductionMeter)})
+    {
+        const auto lamp = meter->getLeftLamps()[7].getCentre() + meter->getPosition().toFloat();
+        const auto gap = lamp.translated (0.0f, meter->getLeftLamps()[7].getHeight() * 0.5f + 0.75f);
+        EXPECT_GE (brightness (lamp) - brightness (gap.translated (-9.0f, 0.0f)), 15.0f)
+            << (meter == &e.levelMeter ? "level" : "reduction");
+    }
+}
+
 TEST_F (EditorScreenshots, gritOn)
 {
     set (ParameterIds::grit, 1.0f);

@@ -161,10 +161,23 @@ TEST (PresetBrowserRowsTest, factoryFirstThenOtherFoldersThenUserThenLoosePreset
     EXPECT_FALSE (rows[10].isFactory);
 }
 
-TEST (PresetBrowserRowsTest, theUserSectionIsAlwaysThereAndTheCheckMarkNeedsTheExactPath)
+TEST (PresetBrowserRowsTest, theUserSectionIsAlwaysThereAndTheCheckMarkPrefersTheExactPath)
 {
-    const auto rows = rowsFor ({"Factory/Default", "Factory/Warm"}, "factory/warm");
-    EXPECT_EQ (describe (rows).joinIntoString ("|"), "FACTORY|  Default|  Warm|USER PRESETS|--|save|delete");
+    const struct
+    {
+        const char* current;
+        const char* shown;
+    } cases[]{
+        {"factory/warm", "FACTORY|  Default|  Warm *|  warm|USER PRESETS|--|save|delete"},
+        {"Factory/warm", "FACTORY|  Default|  Warm|  warm *|USER PRESETS|--|save|delete"},
+        {"Factory/Warm", "FACTORY|  Default|  Warm *|  warm|USER PRESETS|--|save|delete"},
+        {"Factory/Cold", "FACTORY|  Default|  Warm|  warm|USER PRESETS|--|save|delete"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (
+            describe (rowsFor ({"Factory/Default", "Factory/Warm", "Factory/warm"}, c.current)).joinIntoString ("|"),
+            c.shown)
+            << c.current;
 
     EXPECT_EQ (describe (rowsFor ({}, "Factory/Default")).joinIntoString ("|"),
                "FACTORY|  Default *|USER PRESETS|--|save|delete")
@@ -291,6 +304,47 @@ TEST_F (PresetBrowser, listsThePresetStoreByFolderAndChecksTheActivePreset)
 
     for (auto* button : {&editor->prevPresetButton, &editor->presetDisplay, &editor->nextPresetButton})
         EXPECT_TRUE ((bool)button->getProperties()["menuHoverLock"]) << "the header stays lit while it is open";
+}
+
+TEST_F (PresetBrowser, anOpenBrowserFollowsASlotSwitchAndLoadsIntoTheSlotItShows)
+{
+    EDITOR_NEEDS_WINDOW();
+    writePreset ("User/Mine", 4.0f);
+    writePreset ("User/Other", 6.0f);
+    auto& slots = processor->getSlots();
+    slots.switchToSlotB();
+    settle();
+    editor->applyPreset ("Factory/Default");
+    slots.switchToSlotA();
+    settle();
+    editor->applyPreset ("User/Mine");
+    settle();
+
+    auto& c = openBrowser();
+    const auto checked = [&c]
+    {
+        juce::StringArray paths;
+        for (const auto& row : c.getVisibleRows())
+            if (row.isCurrent)
+                paths.add (row.path);
+        return paths;
+    };
+    ASSERT_EQ (checked(), juce::StringArray ("User/Mine"));
+    ASSERT_TRUE (c.canDelete());
+
+    // The slot switch shortcut with the browser open.
+    editor->keyPressed (juce::KeyPress ('a', {}, 'a'));
+    settle();
+    ASSERT_FALSE (slots.isStateA());
+    ASSERT_EQ (content(), &c) << "still open";
+    EXPECT_EQ (checked(), juce::StringArray ("Factory/Default"));
+    EXPECT_FALSE (c.canDelete());
+    EXPECT_EQ (c.getList().getSelectedRow(), rowIndex (c, Kind::preset, "Factory/Default"));
+
+    clickRow (c, rowIndex (c, Kind::preset, "User/Other"));
+    waitUntilClosed();
+    EXPECT_EQ (slots.getSlotPresetPath (1), "User/Other");
+    EXPECT_EQ (slots.getSlotPresetPath (0), "User/Mine") << "the slot the list no longer shows keeps its preset";
 }
 
 TEST_F (PresetBrowser, theDeleteRowIsEnabledOnlyForAUserPreset)

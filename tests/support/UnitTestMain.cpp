@@ -1,3 +1,4 @@
+#include "FailOnJuceAssertion.h"
 #include "TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
@@ -9,5 +10,6 @@ int main (int argc, char** argv)
     TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
+    FailOnJuceAssertion assertionsFail;
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "ArtLayout.h"
 #include "ui/look/EmbeddedImage.h"
 #include "ui/look/QuarnThumbLAF.h"
+#include "ui/look/UiPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,22 @@ TEST_F (Faces, bothFacesHouseTheMetersInDarkWells)
             const auto outside =
                 ImageProbe::meanLevel (*image, px (meter.withX (meter.getRight() + 12.0f).withWidth (8.0f)));
             EXPECT_LT (inside + 8.0, outside) << meter.toString();
+        }
+    }
+}
+
+TEST_F (Faces, unlitLampsOfBothMetersStandOutFromTheirHousings)
+{
+    // The editor's unlit level and reduction lamps, drawn on these housings.
+    const auto lampLevels = {UiPalette::controlFill.getPerceivedBrightness() * 255.0,
+                             UiPalette::meterOff.getPerceivedBrightness() * 255.0};
+    for (const auto* image : {&plain, &grit})
+    {
+        for (const auto& meter : ArtLayout::meters)
+        {
+            const auto housing = ImageProbe::meanLevel (*image, px (meter.reduced (4.0f, 20.0f)));
+            for (const auto lamp : lampLevels)
+                EXPECT_GE (lamp - housing, 20.0) << meter.toString() << (image == &plain ? " plain" : " grit");
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "ui/look/UiFonts.h"
 #include "ui/look/UiPalette.h"
 
+#include <cmath>
+
 namespace
 {
 using WidgetTest::mouse;
@@ -199,7 +201,7 @@ TEST_F (BarButtonTest, textColourFollowsStyleStateAndCustomColours)
          [=] (BarButton& b)
          { b.setFilledStyle(), b.setCustomColours (UiPalette::backgroundDark, pink), b.setForceLightText (true); },
          juce::Colours::white},
-        {"toggle off", [] (BarButton& b) { b.setToggleStyle(); }, UiPalette::backgroundDark},
+        {"toggle off", [] (BarButton& b) { b.setToggleStyle(); }, UiPalette::toggleTextIdle},
         {"toggle on", [] (BarButton& b) { b.setToggleStyle(), b.setToggleState (true, juce::dontSendNotification); },
          UiPalette::textCream},
         {"toggle selected", [] (BarButton& b) { b.setToggleStyle(), b.setSelected (true); }, UiPalette::textCream},
@@ -220,6 +222,37 @@ TEST_F (BarButtonTest, textColourFollowsStyleStateAndCustomColours)
         const auto image = WidgetTest::paint (b);
         EXPECT_GT (WidgetTest::countOf (image, {0, 0, 160, 40}, c.text), 40) << c.name;
     }
+}
+
+namespace
+{
+// Contrast ratio of two opaque colours as the web's accessibility guidelines define it.
+double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const auto s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+} // namespace
+
+TEST (BarButtonContrast, anIdleToggleIsReadableOnItsFillYetDimmerThanASelectedOne)
+{
+    EXPECT_NEAR (contrastRatio (juce::Colours::white, juce::Colours::black), 21.0, 1e-9) << "the formula";
+
+    const auto idle = contrastRatio (UiPalette::toggleTextIdle, UiPalette::toggleFill);
+    const auto selected = contrastRatio (UiPalette::textCream, UiPalette::toggleFill);
+    EXPECT_GE (idle, 3.0);
+    EXPECT_LT (idle, selected);
+    EXPECT_LT (UiPalette::toggleTextIdle.getPerceivedBrightness(), UiPalette::textCream.getPerceivedBrightness());
+    std::cout << "idle toggle text contrast " << idle << ":1, selected " << selected << ":1" << std::endl;
 }
 
 TEST_F (BarButtonTest, cornersAreRoundedSquareOrRoundedOnTheChosenSidesOnly)

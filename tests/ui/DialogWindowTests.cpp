@@ -145,8 +145,11 @@ struct DialogWindow : ::testing::Test
         RealWindow::settle();
     }
 
+    // A deliberate press, well after the dialog appeared: a dialog ignores the second half of a
+    // quick double press.
     void press (const juce::KeyPress& key)
     {
+        ScopedUiTestClock::advance (1000);
         editor->getPeer()->handleKeyPress (key);
         RealWindow::settle();
     }
@@ -391,6 +394,7 @@ TEST_F (DialogWindow, aResultThatClosesTheEditorEndsTheDialogCleanly)
                                                editor.reset();
                                            });
         RealWindow::settle();
+        ScopedUiTestClock::advance (1000);
         if (byKey)
             window.getPeer()->handleKeyPress (returnKey);
         else

@@ -115,6 +115,67 @@ TEST_F (InlineEntryWindow, returnCommitsTheTypedValueOnceAsOneGesture)
     EXPECT_EQ (rig->outGain.getActiveCapsule(), nullptr);
 }
 
+// What a host hears of one parameter, in order: "begin", "value" (a run of changes counts once),
+// "end"; and the value at each end.
+struct GestureLog : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureLog (juce::RangedAudioParameter& p)
+        : parameter (p)
+    {
+        parameter.addListener (this);
+    }
+    ~GestureLog() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (events.isEmpty() || events[events.size() - 1] != "value")
+            events.add ("value");
+    }
+    void parameterGestureChanged (int, bool starting) override
+    {
+        events.add (starting ? "begin" : "end");
+        if (!starting)
+            valuesAtEnd.add (parameter.convertFrom0to1 (parameter.getValue()));
+    }
+
+    juce::RangedAudioParameter& parameter;
+    juce::StringArray events;
+    juce::Array<float> valuesAtEnd;
+};
+
+TEST_F (InlineEntryWindow, pressingTheSameFaderCommitsTheTypedValueBeforeItsDragInGesturesOfTheirOwn)
+{
+    click (outFader, 2);
+    ASSERT_NE (rig->outGain.getActiveCapsule(), nullptr);
+    type ("3");
+
+    GestureLog log (parameter (ParameterIds::outGainDb));
+    // Later than a double click's time, so the press starts a drag and opens no second entry.
+    const auto later = juce::Time::currentTimeMillis() + 1000;
+    auto& peer = *rig->host.getPeer();
+    const auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods, juce::int64 time)
+    {
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               time);
+    };
+    const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier);
+    send (outFader, held, later);
+    for (int step = 1; step <= 5; ++step)
+        send (outFader.translated (0.0f, -20.0f * (float)step), held, later + 20 * step);
+    send (outFader.translated (0.0f, -100.0f), {}, later + 200);
+    pump (20);
+
+    EXPECT_EQ (log.events, juce::StringArray ({"begin", "value", "end", "begin", "value", "end"}))
+        << log.events.joinIntoString (", ");
+    ASSERT_EQ (log.valuesAtEnd.size(), 2);
+    EXPECT_FLOAT_EQ (log.valuesAtEnd[0], 3.0f);
+    EXPECT_GT (log.valuesAtEnd[1], 3.5f) << "the drag moved the fader on from the typed value";
+
+    finishFades();
+    EXPECT_EQ (rig->outGain.getActiveCapsule(), nullptr);
+}
+
 TEST_F (InlineEntryWindow, escapeLeavesTheValueAndBringsTheCaptionBack)
 {
     click (outFader, 2);

@@ -172,6 +172,51 @@ TEST (QuarnLEDBar, clampsReadingsToMinus100AndPlus6Db)
     EXPECT_FLOAT_EQ (meter.getShownRight(), -100.0f);
 }
 
+// Readings that are not numbers, one channel at a time, each followed by a real reading: the meter
+// counts them as its floor and follows the next one as from silence.
+TEST (LampMeters, aReadingThatIsNotFiniteCountsAsTheFloorAndNeverSticks)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float reading;
+        const char* name;
+    } cases[]{{nan, "NaN"}, {inf, "+inf"}, {-inf, "-inf"}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedUiTestClock clock{100000};
+        Published values;
+        QuarnLEDBar level (values.source);
+        QuarnGRBar reduction (values.source);
+
+        values.setPeak (-6.0f, -6.0f);
+        values.setReduction (-6.0f, -6.0f);
+        tick();
+        tick();
+        ASSERT_EQ (level.getMaskLeft(), lowest (13));
+        ASSERT_EQ (reduction.getMaskLeft(), lowest (6));
+
+        values.setPeak (c.reading, -6.0f);
+        values.setReduction (c.reading, -6.0f);
+        for (int i = 0; i < 40; ++i)
+            tick();
+        for (const auto shown : {level.getShownLeft(), reduction.getShownLeft()})
+            EXPECT_TRUE (std::isfinite (shown)) << shown;
+        EXPECT_EQ (level.getMaskLeft(), 0u) << "fallen to the floor";
+        EXPECT_EQ (reduction.getMaskLeft(), 0u) << "released to no reduction";
+        EXPECT_EQ (level.getMaskRight(), lowest (13)) << "the other channel is untouched";
+
+        values.setPeak (-2.0f, -6.0f);
+        values.setReduction (-12.5f, -6.0f);
+        tick();
+        tick();
+        EXPECT_EQ (level.getMaskLeft(), lowest (14)) << "the next real reading shows at once";
+        EXPECT_EQ (reduction.getMaskLeft(), lowest (10));
+    }
+}
+
 TEST (QuarnGRBar, worksOnEverySecondTickWithInstantAttack)
 {
     ScopedUiTestClock clock{100000};

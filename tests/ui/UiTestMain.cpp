@@ -1,3 +1,5 @@
+#include "FailOnJuceAssertion.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -6,5 +8,6 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
+    FailOnJuceAssertion assertionsFail;
     return RUN_ALL_TESTS();
 }

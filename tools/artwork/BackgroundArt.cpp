@@ -12,6 +12,8 @@ struct FaceColours
     juce::Colour faceTop, faceBottom, headerTop, headerBottom, headerLine, headerHighlight;
     juce::Colour light, ink, print, ticks;
     ArtShading::WellColours well;
+    // The meters' housings: dark enough that the unlit lamps (0xff2d2d2d and 0xff4c4c4c) show.
+    ArtShading::WellColours meterWell;
     int grain;
 };
 
@@ -30,6 +32,8 @@ FaceColours coloursFor (Face face)
                 juce::Colour (0xff1c1c1c).withAlpha (0.34f),
                 {juce::Colour (0xff262523), juce::Colour (0xff353431), juce::Colours::black.withAlpha (0.85f),
                  juce::Colours::black.withAlpha (0.22f), juce::Colours::white},
+                {juce::Colour (0xff0e0d0c), juce::Colour (0xff161514), juce::Colours::black.withAlpha (0.85f),
+                 juce::Colours::black.withAlpha (0.22f), juce::Colours::white},
                 3};
 
     // Darker than the controls' own fill (0xff2d2d2d), so the dark keys still read on it.
@@ -43,6 +47,8 @@ FaceColours coloursFor (Face face)
             juce::Colour (0xfff2f0e9),
             juce::Colours::white.withAlpha (0.58f),
             juce::Colours::white.withAlpha (0.26f),
+            {juce::Colour (0xff0d0d0d), juce::Colour (0xff151515), juce::Colours::black.withAlpha (0.9f),
+             juce::Colours::black.withAlpha (0.5f), juce::Colours::white.withAlpha (0.14f)},
             {juce::Colour (0xff0d0d0d), juce::Colour (0xff151515), juce::Colours::black.withAlpha (0.9f),
              juce::Colours::black.withAlpha (0.5f), juce::Colours::white.withAlpha (0.14f)},
             9};
@@ -171,7 +177,7 @@ void drawReleaseScale (juce::Graphics& g, const FaceColours& c)
 void drawMeterHousings (juce::Graphics& g, const FaceColours& c, float scale)
 {
     for (const auto& meter : ArtLayout::meters)
-        ArtShading::drawWell (g, meter.expanded (5.0f), 9.0f, c.well, scale);
+        ArtShading::drawWell (g, meter.expanded (5.0f), 9.0f, c.meterWell, scale);
 }
 
 void drawPrint (juce::Graphics& g, const FaceColours& c, const ArtFonts& fonts)

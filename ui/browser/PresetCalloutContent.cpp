@@ -289,6 +289,23 @@ void PresetCalloutContent::scrollHeaderToTop (const juce::String& key)
     }
 }
 
+void PresetCalloutContent::setRows (std::vector<PresetMenuEntry> rows, bool canDeleteCurrentPreset)
+{
+    const auto same = [] (const PresetMenuEntry& a, const PresetMenuEntry& b)
+    { return a.kind == b.kind && a.path == b.path && a.name == b.name && a.isCurrent == b.isCurrent; };
+    if (canDeleteCurrentPreset == canDeleteCurrent &&
+        std::equal (rows.begin(), rows.end(), allRows.begin(), allRows.end(), same))
+        return;
+
+    allRows = std::move (rows);
+    canDeleteCurrent = canDeleteCurrentPreset;
+    for (const auto& row : allRows)
+        if (row.kind == PresetMenuEntryKind::folderHeader)
+            expandedFolders.emplace (keyOf (row), true);
+
+    rebuildVisibleRows();
+}
+
 void PresetCalloutContent::rebuildVisibleRows()
 {
     auto* viewport = list.getViewport();

@@ -37,6 +37,10 @@ public:
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
 
+    // Replaces the rows while the browser is open, as when the active slot changes under it; the
+    // folders keep their flags and the list its scroll position.
+    void setRows (std::vector<PresetMenuEntry> rows, bool canDeleteCurrentPreset);
+
     bool isFolderExpanded (const PresetMenuEntry& header) const;
     void toggleFolder (const PresetMenuEntry& header);
     void scrollHeaderToTop (const juce::String& key);

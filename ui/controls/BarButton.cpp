@@ -200,7 +200,7 @@ juce::Colour BarButton::paintBody (juce::Graphics& g, float amount)
         if (forceLightText || getToggleState() || selected)
             return UiPalette::textCream;
 
-        return UiPalette::backgroundDark;
+        return UiPalette::toggleTextIdle;
     }
 
     g.setColour (UiPalette::controlFill);

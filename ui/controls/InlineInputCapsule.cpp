@@ -58,14 +58,16 @@ void InlineInputCapsule::show (juce::Component* host, juce::Rectangle<int> area,
         editor.setColour (id, textColour);
 
     editor.setText ({}, false);
-    editor.grabKeyboardFocus();
     editor.setCaretVisible (true);
 
     editor.onReturnKey = [this] { commit(); };
     editor.onEscapeKey = [this] { cancel(); };
     editor.onFocusLost = [this] { commit(); };
 
+    // Visible (at alpha 0) first: only a showing field can take the keyboard focus.
     setVisible (true);
+    if (editor.isShowing())
+        editor.grabKeyboardFocus();
     capsulePhase = fadingIn;
     phaseStartMs = UiClock::now();
     startTimer (tickMs);

@@ -186,6 +186,12 @@ InteractiveSlider::InlineEditLabel* InteractiveSlider::getInlineLabel() const no
 //==============================================================================
 void InteractiveSlider::mouseDown (const juce::MouseEvent& e)
 {
+    // A press on this slider while its value is being typed commits the text first, in a gesture
+    // of its own: left to the capsule's own outside-click handling it would come inside the drag's
+    // gesture, and its end would end the drag too.
+    if (auto* capsule = activeCapsule.getComponent())
+        capsule->commit();
+
     dragIsFine = e.mods.isShiftDown();
     setMouseDragSensitivity (dragIsFine ? fineDragPixels : dragPixels);
     pressProportion = valueToProportionOfLength (getValue());

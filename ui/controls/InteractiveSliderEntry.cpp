@@ -68,7 +68,8 @@ void InteractiveSlider::openInlineLabel()
     {
         editor->setText ({}, false);
         editor->setCaretPosition (0);
-        editor->grabKeyboardFocus();
+        if (editor->isShowing())
+            editor->grabKeyboardFocus();
         editor->setMultiLine (false, true);
         editor->setReturnKeyStartsNewLine (false);
         editor->setCaretVisible (true);

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cmath>
 
 // The arithmetic of the two meters: two columns of 15 round lamps, scaled down to fit a short
 // meter and centred, and the exponential smoothing of their readings.
@@ -18,6 +19,13 @@ constexpr float switchTolerance = 1.0e-4f;
 
 // Lamp rectangles for a meter of this size; lamp 0 at the bottom when bottomUp, else at the top.
 void layout (int width, int height, bool bottomUp, Column& left, Column& right);
+
+// A reading that is not a finite number (a processor that met NaN or silence as -inf) counts as
+// the meter's floor, so it can neither stick in the shown value nor turn into NaN on the way down.
+inline float finiteOr (float reading, float floor)
+{
+    return std::isfinite (reading) ? reading : floor;
+}
 
 // One step of a first-order follower with time constant tau; tau of 0 or less jumps.
 float smoothTowards (float current, float target, float tau, float dt);

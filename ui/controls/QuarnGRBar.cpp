@@ -38,8 +38,10 @@ void QuarnGRBar::tick()
     if (++tickCount % 2 != 0)
         return;
 
-    const auto left = juce::jmin (source.gainReductionDb (0), 0.0f);
-    const auto right = source.numOutputChannels() > 1 ? juce::jmin (source.gainReductionDb (1), 0.0f) : left;
+    const auto reading = [this] (int channel)
+    { return juce::jmin (MeterLamps::finiteOr (source.gainReductionDb (channel), 0.0f), 0.0f); };
+    const auto left = reading (0);
+    const auto right = source.numOutputChannels() > 1 ? reading (1) : left;
     const auto dt = (float)MeterLamps::secondsSince (lastTickMs);
 
     const auto targetLeft = targetFor (left, lastRawLeft, steadySecondsLeft, dt);

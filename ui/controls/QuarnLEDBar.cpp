@@ -3,7 +3,7 @@
 #include "ui/look/UiPalette.h"
 
 QuarnLEDBar::QuarnLEDBar (const MeterSource& meterSource)
-    : LampMeter (meterSource, true, -100.0f)
+    : LampMeter (meterSource, true, floorDb)
 {
 }
 
@@ -39,8 +39,10 @@ juce::Colour QuarnLEDBar::lampColour (int lamp, bool lit) const
 
 void QuarnLEDBar::tick()
 {
-    const auto left = juce::jlimit (-100.0f, 6.0f, source.outputPeakDb (0));
-    const auto right = source.numOutputChannels() > 1 ? juce::jlimit (-100.0f, 6.0f, source.outputPeakDb (1)) : left;
+    const auto peakOf = [this] (int channel)
+    { return juce::jlimit (floorDb, 6.0f, MeterLamps::finiteOr (source.outputPeakDb (channel), floorDb)); };
+    const auto left = peakOf (0);
+    const auto right = source.numOutputChannels() > 1 ? peakOf (1) : left;
     const auto dt = (float)MeterLamps::secondsSince (lastTickMs);
 
     // Peaks show at once and fall back slowly, so a short one stays readable.

@@ -9,6 +9,9 @@ class QuarnLEDBar : public LampMeter
 {
 public:
     // The level at which each lamp lights, dBFS, bottom lamp first.
+    // Silence, the processor's floor, and what a reading that is not a number counts as.
+    static constexpr float floorDb = -100.0f;
+
     static constexpr MeterLamps::Thresholds thresholdsDb{-65.0f, -50.0f, -45.0f, -40.0f, -35.0f, -30.0f, -26.0f, -22.0f,
                                                          -18.0f, -15.0f, -12.0f, -10.0f, -7.0f,  -3.0f,  -0.5f};
 

@@ -40,10 +40,18 @@ bool EmbeddedDialogHost::keyPressed (const juce::KeyPress& key)
         if (content == nullptr || (!content->confirmsOnReturn() && !key.getModifiers().isCtrlDown()))
             return false;
 
-        deliver (1);
+        // Swallowed, not passed on: the key was meant for what opened the dialog, not the host.
+        if (acceptsReturn())
+            deliver (1);
         return true;
     }
 
+    return false;
+}
+
+bool EmbeddedDialogHost::keyStateChanged (bool)
+{
+    freshReturn.keysChanged();
     return false;
 }
 

@@ -62,7 +62,8 @@ juce::Component* EmbeddedDialogStack::showEmbeddedDialog (std::unique_ptr<juce::
     ++openDialogCount;
     changed();
 
-    if (shown != nullptr)
+    // A window not on screen (yet) has no keyboard focus to give.
+    if (shown != nullptr && shown->isShowing())
         shown->grabKeyboardFocus();
 
     return shown.getComponent();
@@ -123,10 +124,15 @@ void EmbeddedDialogStack::showPresetNameDialog (const juce::String& title, const
             wireButtonsAndLook (*content, *host, finish);
 
             auto& field = content->textField;
-            field.grabKeyboardFocus();
+            if (field.isShowing())
+                field.grabKeyboardFocus();
             field.setCaretPosition (0);
             field.setHighlightedRegion ({0, field.getText().length()});
-            content->onSubmit = finishWith (finish, 1);
+            content->onSubmit = [submit = finishWith (finish, 1), dialogHost = dynamic_cast<EmbeddedDialogHost*> (host)]
+            {
+                if (dialogHost == nullptr || dialogHost->acceptsReturn())
+                    submit();
+            };
         },
         [onResult = std::move (onResult)] (PresetNameContent* content, int result)
         {

@@ -33,6 +33,24 @@ void QuarnAudioProcessorEditor::togglePresetBrowser()
         showPresetBrowser();
 }
 
+void QuarnAudioProcessorEditor::refreshOpenPresetBrowser()
+{
+    auto* callout = presetCallout.getComponent();
+    if (callout == nullptr || isClosing)
+        return;
+
+    for (auto* child : callout->getChildren())
+    {
+        if (auto* browser = dynamic_cast<TamDialog::PresetCalloutContent*> (child))
+        {
+            auto& slots = audioProcessor.getSlots();
+            const auto currentPath = slots.getSlotPresetPath (slots.isStateA() ? 0 : 1);
+            browser->setRows (PresetBrowserRows::make (groupPresetsByFolder(), currentPath),
+                              PresetBrowserRows::canDelete (currentPath));
+        }
+    }
+}
+
 void QuarnAudioProcessorEditor::showPresetBrowser()
 {
     if (isClosing)

@@ -230,12 +230,11 @@ void QuarnAudioProcessorEditor::attachCharacterFlash (AnimatedQuarnTextButton& b
     overlay.setFillColour (juce::Colours::white.withAlpha ((juce::uint8)0x66));
     overlay.setCornerRadius (12.0f);
 
-    button.onClick = [&button, &overlay, previous = std::move (button.onClick)]
+    button.onClick = [&overlay, previous = std::move (button.onClick)]
     {
         if (previous)
             previous();
 
-        overlay.setBounds (button.getBounds());
         overlay.toFront (false);
         overlay.flash (60, 260, 0.6f, 1);
     };

@@ -25,7 +25,11 @@ void QuarnAudioProcessorEditor::showPresetNameDialog (const juce::String& title,
 // Applying left the slot as it was; the user still has to hear why nothing changed.
 void QuarnAudioProcessorEditor::showPresetLoadFailed (const juce::String& path)
 {
+    juce::String folder, name;
+    if (!splitPresetPath (path, folder, name))
+        name = path;
+
     showConfirmDialog ("Load Failed",
-                       "\"" + path + "\" could not be loaded. The file is damaged or not a preset of this plug-in.",
+                       "\"" + name + "\" could not be loaded. The file is damaged or not a preset of this plug-in.",
                        "OK", {}, [] (int) {});
 }

@@ -13,6 +13,9 @@ std::vector<QuarnAudioProcessorEditor::LayoutRow> QuarnAudioProcessorEditor::lay
     if (gritBackground != nullptr)
         rows.push_back ({gritBackground.get(), editor, {0, 0, w, h}});
 
+    const juce::Rectangle<int> warm{424, 128, 64, 32}, clara{504, 128, 64, 32}, trafo{424, 176, 64, 32},
+        tube{504, 176, 64, 32}, grit{424, 224, 64, 32}, fx{504, 224, 64, 32};
+
     const std::initializer_list<LayoutRow> fixed{
         {&infoPanelDismissLayer, editor, {0, 0, w, h}},
         {&prevPresetButton, editor, {172, 15, 34, 34}},
@@ -47,12 +50,19 @@ std::vector<QuarnAudioProcessorEditor::LayoutRow> QuarnAudioProcessorEditor::lay
         {&clampLabel, editor, {112, 412, 96, 32}},
         {&outLabel, editor, {192, 412, 96, 32}},
         {&releaseSlider, editor, {312, 128, 96, 96}},
-        {&warmButton, editor, {424, 128, 64, 32}},
-        {&claraButton, editor, {504, 128, 64, 32}},
-        {&trafoButton, editor, {424, 176, 64, 32}},
-        {&tubeButton, editor, {504, 176, 64, 32}},
-        {&gritButton, editor, {424, 224, 64, 32}},
-        {&fxButton, editor, {504, 224, 64, 32}},
+        {&warmButton, editor, warm},
+        {&claraButton, editor, clara},
+        {&trafoButton, editor, trafo},
+        {&tubeButton, editor, tube},
+        {&gritButton, editor, grit},
+        {&fxButton, editor, fx},
+        // Each flash lies over its character button, in the order warm, trafo, tube, clara, grit, fx.
+        {&characterFlash[0], editor, warm},
+        {&characterFlash[1], editor, trafo},
+        {&characterFlash[2], editor, tube},
+        {&characterFlash[3], editor, clara},
+        {&characterFlash[4], editor, grit},
+        {&characterFlash[5], editor, fx},
         {&gainReductionMeter, editor, {616, 128, 48, 272}},
         {&levelMeter, editor, {696, 128, 48, 272}},
         {&bypassDimmer, editor, {0, 64, w, juce::jmax (h - 64, 0)}},

@@ -99,16 +99,20 @@ void QuarnAudioProcessorEditor::checkPresetNameAndSave (int result, const juce::
     const auto target = resolved.isNotEmpty() ? juce::File (resolved)
                                               : presetStore->getUserFolder().getChildFile (cleanedName + ".tam");
 
-    if (target.existsAsFile())
+    // "snare" typed beside an existing "Snare" is the same preset wherever case does not count:
+    // it is asked about and overwritten under its own spelling rather than doubled.
+    const auto existing = target.existsAsFile() ? cleanedName : userPresetSpeltOtherwise (cleanedName);
+
+    if (existing.isNotEmpty())
     {
         const SafePointer<QuarnAudioProcessorEditor> safeThis (this);
-        showConfirmDialog ("Overwrite Preset", "\"" + cleanedName + "\" already exists. Overwrite it?", "Overwrite",
+        showConfirmDialog ("Overwrite Preset", "\"" + existing + "\" already exists. Overwrite it?", "Overwrite",
                            "Cancel",
-                           [safeThis, cleanedName] (int answer)
+                           [safeThis, existing] (int answer)
                            {
                                if (safeThis == nullptr || answer != 1)
                                    return;
-                               safeThis->saveUserPresetAndReport (cleanedName);
+                               safeThis->saveUserPresetAndReport (existing);
                                safeThis->repaint();
                            });
         return;
@@ -116,6 +120,21 @@ void QuarnAudioProcessorEditor::checkPresetNameAndSave (int result, const juce::
 
     saveUserPresetAndReport (cleanedName);
     repaint();
+}
+
+juce::String QuarnAudioProcessorEditor::userPresetSpeltOtherwise (const juce::String& name)
+{
+    if (!presetListLoaded)
+        refreshPresetList();
+
+    const juce::String prefix (juce::String (StateNames::userFolder) + "/");
+    std::vector<juce::String> userPaths;
+    for (const auto& entry : presetList)
+        if (entry.path.startsWith (prefix) && !entry.path.substring (prefix.length()).containsChar ('/'))
+            userPaths.push_back (entry.path);
+
+    const auto index = PresetMenu::indexOfPath (userPaths, prefix + name);
+    return index >= 0 ? userPaths[(size_t)index].substring (prefix.length()) : juce::String();
 }
 
 void QuarnAudioProcessorEditor::saveUserPresetAndReport (const juce::String& name)
@@ -163,8 +182,14 @@ void QuarnAudioProcessorEditor::deleteCurrentPreset()
     }
 
     // The answer may come after a slot switch, a step or a host restore: it is about this preset.
+    // A name stored in another letter case than the file means the listed file.
+    auto onDisk = target.path;
+    if (!presetExists (onDisk))
+        if (const auto listed = listedSpelling (onDisk); listed.isNotEmpty())
+            onDisk = listed;
+
     if (presetStore != nullptr)
-        if (const auto resolved = presetStore->resolvePresetPath (target.path); resolved.isNotEmpty())
+        if (const auto resolved = presetStore->resolvePresetPath (onDisk); resolved.isNotEmpty())
             target.file = juce::File (resolved);
 
     const SafePointer<QuarnAudioProcessorEditor> safeThis (this);

@@ -44,6 +44,17 @@ bool QuarnAudioProcessorEditor::presetExists (const juce::String& name) const
     return path.isNotEmpty() && juce::File (path).existsAsFile();
 }
 
+juce::String QuarnAudioProcessorEditor::listedSpelling (const juce::String& path) const
+{
+    std::vector<juce::String> listed;
+    listed.reserve (presetList.size());
+    for (const auto& entry : presetList)
+        listed.push_back (entry.path);
+
+    const auto index = PresetMenu::indexOfPath (listed, path);
+    return index >= 0 ? listed[(size_t)index] : juce::String();
+}
+
 void QuarnAudioProcessorEditor::stepPreset (int direction)
 {
     if (!presetListLoaded)
@@ -60,11 +71,7 @@ void QuarnAudioProcessorEditor::stepPreset (int direction)
     if (current.isEmpty())
         current = defaultPath;
 
-    int index = -1;
-    for (size_t i = 0; i < paths.size() && index < 0; ++i)
-        if (paths[i].equalsIgnoreCase (current))
-            index = (int)i;
-
+    const auto index = PresetMenu::indexOfPath (paths, current);
     const auto n = (int)paths.size();
     applyPreset (paths[(size_t)((juce::jmax (index, 0) + n + direction) % n)]);
 }
@@ -94,13 +101,19 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (name.isEmpty())
         name = defaultPath;
 
+    if (!presetListLoaded)
+        refreshPresetList();
+
+    // A name from a project saved where letter case did not count finds its file as listed.
+    if (!presetExists (name))
+        if (const auto listed = listedSpelling (name); listed.isNotEmpty())
+            name = listed;
+
     juce::StringArray candidates{name};
     for (const auto& fallback : {defaultPath, bareDefault})
         if (!name.equalsIgnoreCase (fallback))
             candidates.add (fallback);
 
-    if (!presetListLoaded)
-        refreshPresetList();
     for (const auto& entry : presetList)
         if (entry.path.isNotEmpty())
             candidates.add (entry.path);
@@ -127,9 +140,13 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (auto* callout = presetCallout.getComponent())
         callout->dismiss();
 
-    // A file that does not load leaves the slot, its name and its mark as they were.
+    // A file that does not load leaves the sound, its baseline and its mark as they were, but the
+    // slot now stands on it: the next step goes on from there and "Delete Current Preset" can
+    // remove it.
     if (!slots.applyPresetToActiveSlot (found))
     {
+        slots.setSlotPresetPath (slots.getActiveSlot(), found);
+        updatePresetDisplay();
         showPresetLoadFailed (found);
         return;
     }
@@ -157,10 +174,8 @@ void QuarnAudioProcessorEditor::updatePresetDisplay()
 
     if (presetListLoaded)
     {
-        const auto match = std::find_if (presetList.begin(), presetList.end(),
-                                         [&path] (const auto& entry) { return entry.path.equalsIgnoreCase (path); });
-        if (match != presetList.end())
-            path = match->path;
+        if (const auto listed = listedSpelling (path); listed.isNotEmpty())
+            path = listed;
         else if (!presetExists (path))
             path = defaultPath;
     }
@@ -173,4 +188,5 @@ void QuarnAudioProcessorEditor::updatePresetDisplay()
         shown << " *";
 
     presetDisplay.setButtonText (" " + shown + " ");
+    refreshOpenPresetBrowser();
 }

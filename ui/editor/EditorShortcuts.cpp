@@ -154,7 +154,6 @@ void QuarnAudioProcessorEditor::handleCommandMessage (int commandId)
         flipSwitch (tree, ParameterIds::grit);
 
         auto& flash = characterFlash[4];
-        flash.setBounds (gritButton.getBounds());
         flash.toFront (false);
         flash.flash (60, 260, 0.6f, 1);
         break;

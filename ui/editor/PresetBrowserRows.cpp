@@ -14,10 +14,27 @@ namespace
         return {PresetMenuEntryKind::folderHeader, key, key.toUpperCase(), false, false};
     }
 
-    PresetMenuEntry presetRow (const PresetListEntry& entry, const juce::String& currentPath)
+    PresetMenuEntry presetRow (const PresetListEntry& entry)
     {
-        return {PresetMenuEntryKind::preset, entry.path, entry.name, entry.path == currentPath,
+        return {PresetMenuEntryKind::preset, entry.path, entry.name, false,
                 entry.path.startsWithIgnoreCase (factoryPrefix)};
+    }
+
+    // The check mark goes where "<" and ">" would step from.
+    void markCurrent (std::vector<PresetMenuEntry>& rows, const juce::String& currentPath)
+    {
+        std::vector<juce::String> paths;
+        std::vector<size_t> rowOfPath;
+        for (size_t i = 0; i < rows.size(); ++i)
+        {
+            if (rows[i].kind != PresetMenuEntryKind::preset)
+                continue;
+            paths.push_back (rows[i].path);
+            rowOfPath.push_back (i);
+        }
+
+        if (const auto index = PresetMenu::indexOfPath (paths, currentPath); index >= 0)
+            rows[rowOfPath[(size_t)index]].isCurrent = true;
     }
 } // namespace
 
@@ -34,21 +51,22 @@ std::vector<PresetMenuEntry> make (const PresetGroups& groups, const juce::Strin
 
         rows.push_back (header (folder));
         for (const auto& entry : groups.folders.at (folder))
-            rows.push_back (presetRow (entry, currentPath));
+            rows.push_back (presetRow (entry));
     }
 
     rows.push_back (header (userSectionKey));
     if (const auto user = groups.folders.find (userFolder); user != groups.folders.end())
         for (const auto& entry : user->second)
-            rows.push_back (presetRow (entry, currentPath));
+            rows.push_back (presetRow (entry));
 
     for (const auto& entry : groups.rootEntries)
-        rows.push_back (presetRow (entry, currentPath));
+        rows.push_back (presetRow (entry));
 
     for (const auto kind :
          {PresetMenuEntryKind::separator, PresetMenuEntryKind::saveRow, PresetMenuEntryKind::deleteRow})
         rows.push_back ({kind, {}, {}, false, false});
 
+    markCurrent (rows, currentPath);
     return rows;
 }
 

@@ -121,6 +121,17 @@ bool naturalLess (const juce::String& a, const juce::String& b)
     return a.toLowerCase().compareNatural (b.toLowerCase()) < 0;
 }
 
+int indexOfPath (const std::vector<juce::String>& paths, const juce::String& path)
+{
+    const auto exact = std::find (paths.begin(), paths.end(), path);
+    if (exact != paths.end())
+        return (int)std::distance (paths.begin(), exact);
+
+    const auto folded =
+        std::find_if (paths.begin(), paths.end(), [&path] (const auto& p) { return p.equalsIgnoreCase (path); });
+    return folded != paths.end() ? (int)std::distance (paths.begin(), folded) : -1;
+}
+
 std::vector<PresetListEntry> makePresetList (const juce::StringArray& listedPaths)
 {
     std::vector<PresetListEntry> list;

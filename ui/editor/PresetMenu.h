@@ -43,6 +43,11 @@ juce::StringArray folderSequence (const PresetGroups& groups);
 // Every path of the list in menu order.
 std::vector<juce::String> pathsInMenuOrder (const std::vector<PresetListEntry>& presetList);
 
+// Which of these paths a stored preset path names: the one spelt exactly so, else the first that
+// differs only in letter case (a project saved where case did not matter), else -1. Linux keeps
+// "Kick" and "kick" apart, so an exact match must win over an earlier one in another case.
+int indexOfPath (const std::vector<juce::String>& paths, const juce::String& path);
+
 // Case-insensitive natural comparison, as a "less than".
 bool naturalLess (const juce::String& a, const juce::String& b);
 } // namespace PresetMenu

@@ -109,10 +109,14 @@ public:
     juce::String findFallbackPresetName();
     void updatePresetDisplay();
     bool presetExists (const juce::String& name) const;
+    // The listed path a stored path names (spelt exactly so, else in another letter case), or empty.
+    juce::String listedSpelling (const juce::String& path) const;
 
     // The preset browser (EditorBrowser.cpp).
     void togglePresetBrowser();
     void showPresetBrowser();
+    // An open browser shows the active slot's rows and check mark, whichever slot that now is.
+    void refreshOpenPresetBrowser();
 
     // Dialogs inside the window (EditorDialogs.cpp): a result of 1 for ok or Return, 0 otherwise.
     void showConfirmDialog (const juce::String& title, const juce::String& message, const juce::String& okText,
@@ -131,6 +135,8 @@ public:
     void showSavePresetDialog();
     void checkPresetNameAndSave (int result, const juce::String& text);
     void saveUserPresetAndReport (const juce::String& name);
+    // The name of a listed user preset spelt like name but for letter case, or empty.
+    juce::String userPresetSpeltOtherwise (const juce::String& name);
     void deleteCurrentPreset();
     void onDeletePresetConfirmed (int result, const PresetToDelete& target);
 

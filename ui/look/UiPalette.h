@@ -14,6 +14,9 @@ inline const juce::Colour meterOff{0xff4c4c4c};
 inline const juce::Colour textMuted{0xff6d6e71};
 inline const juce::Colour rowHover{0xff8e8e8e};
 inline const juce::Colour textCream{0xfff2f0e9};
+// Text of a toggle that is neither on nor selected: dimmer than textCream, yet readable on
+// toggleFill (a contrast of about 4:1).
+inline const juce::Colour toggleTextIdle{0xff9c9a96};
 inline const juce::Colour accentPink{0xffea7993};
 inline const juce::Colour accentMagenta{0xffd368ac};
 inline const juce::Colour alertRed{0xffb84444};
