@@ -15,6 +15,8 @@ dest="$HOME/.vst3"
 mkdir -p "$dest"
 rm -rf "$dest/Quarn.vst3"
 cp -R "$bundle" "$dest/"
+# The installed copy carries no symbols (a sixth of its size); the build folder's keeps them.
+find "$dest/Quarn.vst3/Contents" -name '*.so' -exec strip --strip-unneeded {} +
 echo "build.sh: installed $dest/Quarn.vst3"
 
 host=build/tools/testhost/quarn-host

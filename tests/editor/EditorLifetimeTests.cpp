@@ -5,6 +5,7 @@
 
 #include "UiTestClock.h"
 #include "parameters/ParameterIds.h"
+#include "ui/look/EmbeddedImage.h"
 
 #include <thread>
 
@@ -142,4 +143,33 @@ TEST_F (EditorLifetime, closingCancelsOnlyThisWindowsOwnAnimations)
 
     EXPECT_TRUE (animator.isAnimating (&elsewhere)) << "another window's fade goes on";
     animator.cancelAnimation (&elsewhere, false);
+}
+
+// Decoding the two 1600 by 960 faces cost every editor tens of milliseconds: editors of any
+// processor share the images decoded once, and one closing leaves them whole for the others.
+TEST_F (EditorFixture, editorsShareTheImagesDecodedOnce)
+{
+    open (false);
+    QuarnAudioProcessor other;
+    std::unique_ptr<QuarnAudioProcessorEditor> second (
+        static_cast<QuarnAudioProcessorEditor*> (other.createEditorIfNeeded()));
+
+    const auto images = [] (QuarnAudioProcessorEditor& e)
+    {
+        return std::vector<juce::Image>{e.backgroundImage, e.gritBackgroundImage, e.knobImage, e.whiteThumbImage,
+                                        e.pinkThumbImage};
+    };
+    const auto first = images (*editor);
+    const auto shared = images (*second);
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        EXPECT_TRUE (first[i].isValid()) << i;
+        EXPECT_EQ (first[i].getPixelData(), shared[i].getPixelData()) << i;
+    }
+
+    close();
+    open (false);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ (images (*editor)[i].getPixelData(), shared[i].getPixelData()) << i;
+    EXPECT_EQ (shared[0].getPixelAt (400, 240), decodeEmbeddedImage ("QUARN_BG_png").getPixelAt (400, 240));
 }

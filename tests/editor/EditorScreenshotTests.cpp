@@ -1,12 +1,23 @@
 // Pictures of the whole window in its main states, written to the build folder's screenshots/
-// for a person to look at.
+// for a person to look at, each checked pixel for pixel against the picture as it was approved.
 #include "EditorTestSupport.h"
+#include "ImageProbe.h"
 
 #include "parameters/ParameterIds.h"
+
+#include <map>
 
 namespace
 {
 using EditorTest::EditorFixture;
+
+// Fingerprints of the approved pictures (ImageProbe::pixelHash). A change to the look changes one:
+// look at the new picture, then take its fingerprint from the failure.
+const std::map<juce::String, juce::String> approved{
+    {"editor-default", "11aa1b64bd132f5c"},          {"editor-grit", "320363b0d57c8cff"},          {"editor-bypassed", "a770763300ce2ca4"},
+    {"editor-options-extra", "c80ff8f7d49c312b"},    {"editor-information", "67f1c93fafadc411"},   {"editor-dialog-name", "0efb69f0ca429434"},
+    {"editor-dialog-overwrite", "17a6bad37da19c89"}, {"editor-dialog-delete", "4cc9fd6b4b9b9f32"},
+};
 
 struct EditorScreenshots : EditorFixture
 {
@@ -26,12 +37,23 @@ struct EditorScreenshots : EditorFixture
             for (int i = 0; i < 30 && overlay->isTimerRunning(); ++i)
                 overlay->timerCallback();
         e.gritBackground->setGritVisible (valueOf (ParameterIds::grit) > 0.5f, false);
+        // The character buttons glide to their colours on the ticker, in real time.
+        const auto blending = [&e]
+        {
+            const auto buttons = e.characterButtons();
+            return std::any_of (buttons.begin(), buttons.end(), [] (auto* b) { return b->isBlending(); });
+        };
+        for (int i = 0; i < 100 && blending(); ++i)
+            EditorTest::pump (10);
+        EXPECT_FALSE (blending()) << name;
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         EditorTest::writeScreenshot (image, name);
 
         // Not blank: the background and the controls are there.
         EXPECT_NE (image.getPixelAt (400, 300), image.getPixelAt (455, 144)) << name;
+        EXPECT_EQ (ImageProbe::pixelHash (image), approved.at (name))
+            << name << " differs from the approved picture; see screenshots/" << name << ".png";
     }
 };
 } // namespace

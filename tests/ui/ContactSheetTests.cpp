@@ -1,6 +1,9 @@
 #include "ContactSheet.h"
+#include "ImageProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -17,6 +20,20 @@ juce::File write (const juce::Image& image, const juce::String& name)
     return file;
 }
 
+// Fingerprints of the approved pictures (ImageProbe::pixelHash). A change to the look changes one:
+// look at the new picture, then take its fingerprint from the failure.
+const std::map<juce::String, juce::String> approved{
+    {"ui-contact-sheet.png", "9e53f67501c08770"},      {"ui-window-standard@1x.png", "0ae9117480cfc17e"}, {"ui-window-standard@2x.png", "7c6467b51894166a"},
+    {"ui-window-grit@1x.png", "926a2ce9ca6df9e1"},     {"ui-window-grit@2x.png", "b20a4e2ef4744642"},     {"ui-window-bypassed@1x.png", "d825386a657ba3cd"},
+    {"ui-window-bypassed@2x.png", "e8b950769fa7705d"},
+};
+
+void expectApproved (const juce::Image& image, const juce::String& name)
+{
+    EXPECT_EQ (ImageProbe::pixelHash (image), approved.at (name))
+        << name << " differs from the approved picture; see it in screenshots/";
+}
+
 void expectWritten (const juce::File& file, int w, int h)
 {
     const auto back = juce::ImageFileFormat::loadFrom (file);
@@ -30,6 +47,7 @@ TEST (ContactSheet, writesEveryImagePanelKnobThumbAndButtonStateToTheBuildFolder
 {
     const auto sheet = ContactSheet::sheet();
     expectWritten (write (sheet, "ui-contact-sheet.png"), sheet.getWidth(), sheet.getHeight());
+    expectApproved (sheet, "ui-contact-sheet.png");
 }
 
 TEST (ContactSheet, writesTheWindowMockedUpInEachLookAt1xAnd2x)
@@ -40,7 +58,10 @@ TEST (ContactSheet, writesTheWindowMockedUpInEachLookAt1xAnd2x)
 
     for (const auto& [state, name] : states)
         for (const auto scale : {1, 2})
-            expectWritten (write (ContactSheet::mockWindow (state, (float)scale),
-                                  juce::String ("ui-window-") + name + "@" + juce::String (scale) + "x.png"),
-                           800 * scale, 480 * scale);
+        {
+            const auto window = ContactSheet::mockWindow (state, (float)scale);
+            const auto file = juce::String ("ui-window-") + name + "@" + juce::String (scale) + "x.png";
+            expectWritten (write (window, file), 800 * scale, 480 * scale);
+            expectApproved (window, file);
+        }
 }

@@ -1,6 +1,8 @@
 #include "WidgetTestSupport.h"
 
+#include "ImageProbe.h"
 #include "ui/controls/GritBackgroundLayer.h"
+#include "ui/look/EmbeddedImage.h"
 #include "ui/look/UiPalette.h"
 
 namespace
@@ -131,4 +133,96 @@ TEST_F (GritLayerTest, paintsThePlainFaceAndTheGritFaceOverItAtItsOpacity)
 
     step (75);
     EXPECT_TRUE (WidgetTest::near (centre(), grit));
+}
+
+namespace
+{
+// The real faces stretched over the whole window, as the layer drew them at each paint before it
+// kept them resampled.
+juce::Image stretchedFaces (const juce::Image& plain, const juce::Image& grit, float gritOpacity, float scale)
+{
+    auto image = ImageProbe::canvas (juce::roundToInt (800 * scale), juce::roundToInt (480 * scale));
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    const juce::Rectangle<float> bounds (800.0f, 480.0f);
+    g.drawImage (plain, bounds, juce::RectanglePlacement::stretchToFit);
+    if (gritOpacity > 0.001f)
+    {
+        g.setOpacity (gritOpacity);
+        g.drawImage (grit, bounds, juce::RectanglePlacement::stretchToFit);
+    }
+    return image;
+}
+
+// The layer painted into the given area only, as a repaint of part of the window draws it.
+juce::Image paintArea (GritBackgroundLayer& layer, juce::Rectangle<int> area, float scale)
+{
+    auto image = ImageProbe::canvas (juce::roundToInt (800 * scale), juce::roundToInt (480 * scale));
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    g.reduceClipRegion (area);
+    layer.paint (g);
+    return image;
+}
+
+// The pixels an area covers wholly: at 1.5 its edges cover some only in part.
+juce::Rectangle<int> pixelsWithin (juce::Rectangle<int> area, float scale)
+{
+    const auto f = area.toFloat() * scale;
+    return juce::Rectangle<int>::leftTopRightBottom ((int)std::ceil (f.getX()), (int)std::ceil (f.getY()),
+                                                     (int)std::floor (f.getRight()), (int)std::floor (f.getBottom()));
+}
+
+// Pixels whose channels differ by more than the tolerance.
+int pixelsDiffering (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area, int tolerance)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto far = [tolerance] (juce::uint8 u, juce::uint8 v)
+            { return std::abs ((int)u - (int)v) > tolerance; };
+            count += far (p.getAlpha(), q.getAlpha()) || far (p.getRed(), q.getRed()) ||
+                             far (p.getGreen(), q.getGreen()) || far (p.getBlue(), q.getBlue())
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+} // namespace
+
+// The meters repaint small areas over the background many times a second; whatever the layer keeps
+// to make that cheap, each pixel it paints is the one stretching both faces over the whole window
+// gives, the edges the stretched faces cover only in part included. Only while the grit face fades
+// may a part repainted differ by one level: JUCE's blend at part opacity rounds differently in a
+// part of the window than over all of it (stretching the faces again did so too).
+TEST (GritLayerPixels, everyRepaintGivesThePixelsOfStretchingTheFacesAgain)
+{
+    const auto plain = decodeEmbeddedImage ("QUARN_BG_png"), grit = decodeEmbeddedImage ("QUARN_BG_GRIT_png");
+    ASSERT_TRUE (plain.isValid() && grit.isValid());
+    const juce::Rectangle<int> areas[]{
+        {0, 0, 800, 480}, {708, 150, 48, 272}, {3, 7, 101, 33}, {799, 0, 1, 480}, {0, 479, 800, 1}};
+
+    for (const auto scale : {1.0f, 2.0f, 1.5f})
+        for (const auto fadedMs : {0u, 55u, 150u})
+        {
+            ScopedUiTestClock clock{20000};
+            GritBackgroundLayer layer;
+            layer.setBounds (0, 0, 800, 480);
+            layer.setImages (plain, grit);
+            layer.setGritVisible (true, true);
+            ScopedUiTestClock::advance (fadedMs);
+            layer.timerCallback();
+
+            const auto expected = stretchedFaces (plain, grit, layer.getGritOpacity(), scale);
+            const auto fading = fadedMs > 0 && fadedMs < 150;
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& area : areas)
+                    EXPECT_EQ (pixelsDiffering (paintArea (layer, area, scale), expected, pixelsWithin (area, scale),
+                                                fading && area != areas[0] ? 1 : 0),
+                               0)
+                        << "scale " << scale << ", grit " << layer.getGritOpacity() << ", area " << area.toString()
+                        << ", pass " << pass;
+        }
 }

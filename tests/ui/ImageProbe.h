@@ -47,4 +47,19 @@ inline double blockSpread (const juce::Image& image, juce::Rectangle<int> area)
         }
     return highest - lowest;
 }
+
+// A fingerprint of every pixel (FNV-1a over alpha, red, green and blue, row by row): two renders
+// with the same fingerprint are the same picture. Sixteen hex digits.
+inline juce::String pixelHash (const juce::Image& image)
+{
+    juce::uint64 hash = 0xcbf29ce484222325ull;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = image.getPixelAt (x, y);
+            for (const auto byte : {c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue()})
+                hash = (hash ^ byte) * 0x100000001b3ull;
+        }
+    return juce::String::toHexString ((juce::int64)hash).paddedLeft ('0', 16);
+}
 } // namespace ImageProbe

@@ -23,7 +23,30 @@ public:
     void timerCallback() override;
 
 private:
+    // A face resampled once to the pixels it covers: the meters repaint many times a second over
+    // the background, and copying pixels costs far less than stretching 1600 by 960 again. Kept
+    // without alpha, as the face is, so that it blends at any opacity exactly as the stretched face
+    // did; the edges the stretched face covers only in part are still stretched at each paint.
+    struct ScaledFace
+    {
+        ScaledFace() = default;
+        explicit ScaledFace (const juce::Image& face)
+            : source (face)
+        {
+        }
+
+        juce::Image source, scaled;
+        juce::Rectangle<int> covered;
+        int width = 0, height = 0;
+        float scale = 0.0f;
+
+        void update (int w, int h, float pixelScale);
+    };
+
+    static void drawFace (juce::Graphics& g, ScaledFace& face, juce::Rectangle<int> bounds);
+
     juce::Image backgroundImage, gritImage;
+    ScaledFace scaledBackground, scaledGrit;
     float gritOpacity = 0.0f;
     float fadeFrom = 0.0f;
     float fadeTo = 0.0f;

@@ -46,11 +46,16 @@ QuarnAudioProcessorEditor::QuarnAudioProcessorEditor (QuarnAudioProcessor& p)
     lastStateChangeCount = audioProcessor.getStateChangeCount();
     presetStore = audioProcessor.getPresetStore();
 
-    backgroundImage = decodeEmbeddedImage ("QUARN_BG_png");
-    gritBackgroundImage = decodeEmbeddedImage ("QUARN_BG_GRIT_png");
-    knobImage = decodeEmbeddedImage ("QUARN_KNOB_WHITE_png", 96, 96);
-    whiteThumbImage = decodeEmbeddedImage ("QUARN_SLIDER_WHITE_png", 40, 40);
-    pinkThumbImage = decodeEmbeddedImage ("QUARN_SLIDER_PINK_png", 72, 40);
+    const auto images = sharedEmbeddedImages ({{"QUARN_BG_png"},
+                                               {"QUARN_BG_GRIT_png"},
+                                               {"QUARN_KNOB_WHITE_png", 96, 96},
+                                               {"QUARN_SLIDER_WHITE_png", 40, 40},
+                                               {"QUARN_SLIDER_PINK_png", 72, 40}});
+    backgroundImage = images[0];
+    gritBackgroundImage = images[1];
+    knobImage = images[2];
+    whiteThumbImage = images[3];
+    pinkThumbImage = images[4];
     whiteThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (whiteThumbImage, juce::Rectangle<int> (0, 0, 40, 40));
     pinkThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (pinkThumbImage, juce::Rectangle<int> (0, 0, 72, 40));
     knobLookAndFeel = std::make_unique<QuarnKnobLAF> (knobImage);
