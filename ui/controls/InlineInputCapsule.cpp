@@ -58,12 +58,19 @@ void InlineInputCapsule::show (juce::Component* host, juce::Rectangle<int> area,
         editor.setColour (id, textColour);
 
     editor.setText ({}, false);
-    editor.grabKeyboardFocus();
+    focusClaim.claim (editor);
     editor.setCaretVisible (true);
 
     editor.onReturnKey = [this] { commit(); };
     editor.onEscapeKey = [this] { cancel(); };
-    editor.onFocusLost = [this] { commit(); };
+    // The focus moving elsewhere in the application commits; the window losing the system's focus
+    // does not: a click-to-focus window manager takes it away and back around every click, and
+    // the window gives it back to the entry.
+    editor.onFocusLost = [this]
+    {
+        if (juce::Component::getCurrentlyFocusedComponent() != nullptr && !editor.hasKeyboardFocus (false))
+            commit();
+    };
 
     setVisible (true);
     capsulePhase = fadingIn;
@@ -89,6 +96,7 @@ void InlineInputCapsule::close (bool committed)
     if (capsulePhase == fadingOut)
         return;
 
+    focusClaim.release();
     if (listening)
         juce::Desktop::getInstance().removeGlobalMouseListener (this);
     listening = false;
