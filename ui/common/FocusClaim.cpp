@@ -16,7 +16,6 @@ void FocusClaim::claim (juce::Component& target)
     wanted = &target;
     latestClaim = this;
     startMs = juce::Time::getMillisecondCounter();
-    held = false;
     target.grabKeyboardFocus();
     startTimer (checkMs);
     timerCallback();
@@ -40,17 +39,12 @@ void FocusClaim::timerCallback()
         return;
     }
 
+    // From here JUCE keeps it: a window that loses the focus gives it back to the component.
     if (target->hasKeyboardFocus (false))
     {
-        if (!held)
-            heldSinceMs = now;
-        held = true;
-        if (now - heldSinceMs >= (juce::uint32)settleMs)
-            release();
+        release();
         return;
     }
-
-    held = false;
 
     // Only while the window has the system's focus: before that the request is dropped again.
     if (auto* peer = target->getPeer(); peer != nullptr && peer->isFocused())

@@ -2,18 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Gives a component the keyboard focus and keeps asking for it until its window has settled.
+// Gives a component the keyboard focus, and asks again until it has it.
 // JUCE drops a request made while the window lacks the system's focus, and a click-to-focus window
 // manager takes the focus away and back around every click; the window's focus-in then restores the
 // component focused before. The claim asks again whenever the window has the focus and something
-// else of the window holds it, until the component has held the focus a while, another claim is
-// made, or the component is gone or hidden. Message thread only.
+// else of the window holds it, until the component has the focus, another claim is made, or the
+// component is gone or hidden. Message thread only.
 class FocusClaim : private juce::Timer
 {
 public:
     static constexpr int checkMs = 20;
-    // How long the claimed component must hold the focus before the claim ends.
-    static constexpr int settleMs = 300;
     // A window that never gets the focus back does not keep the claim running.
     static constexpr int giveUpMs = 3000;
 
@@ -28,6 +26,4 @@ private:
 
     juce::Component::SafePointer<juce::Component> wanted;
     juce::uint32 startMs = 0;
-    juce::uint32 heldSinceMs = 0;
-    bool held = false;
 };
