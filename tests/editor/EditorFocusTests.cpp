@@ -254,6 +254,8 @@ TEST_F (EditorFocusWindow, aFieldThatAskedWhileTheWindowHadNoFocusGetsItWhenTheW
 
         windowManager.giveFocusTo (*e.getPeer());
         EXPECT_TRUE (RealWindow::pumpUntil ([&] { return field == nullptr || field->hasKeyboardFocus (false); }, 2000));
+        // The window's focus-in may be handled after the field took the focus: it keeps it.
+        pump (200);
         ASSERT_TRUE (field != nullptr);
         EXPECT_TRUE (field->hasKeyboardFocus (false));
 
