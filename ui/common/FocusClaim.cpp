@@ -16,6 +16,7 @@ void FocusClaim::claim (juce::Component& target)
     wanted = &target;
     latestClaim = this;
     startMs = juce::Time::getMillisecondCounter();
+    hadFocus = false;
     target.grabKeyboardFocus();
     startTimer (checkMs);
     timerCallback();
@@ -32,21 +33,26 @@ void FocusClaim::release()
 void FocusClaim::timerCallback()
 {
     auto* target = wanted.getComponent();
-    const auto now = juce::Time::getMillisecondCounter();
-    if (target == nullptr || latestClaim != this || !target->isShowing() || now - startMs > (juce::uint32)giveUpMs)
+    const auto elapsed = juce::Time::getMillisecondCounter() - startMs;
+    if (target == nullptr || latestClaim != this || !target->isShowing() || elapsed > (juce::uint32)claimMs)
     {
         release();
         return;
     }
 
-    // From here JUCE keeps it: a window that loses the focus gives it back to the component.
     if (target->hasKeyboardFocus (false))
     {
+        hadFocus = true;
+        return;
+    }
+
+    auto* peer = target->getPeer();
+    if (hadFocus && peer != nullptr && peer->isFocused())
+    {
         release();
         return;
     }
 
-    // Only while the window has the system's focus: before that the request is dropped again.
-    if (auto* peer = target->getPeer(); peer != nullptr && peer->isFocused())
-        target->grabKeyboardFocus();
+    // Without the system's focus this asks for it as well.
+    target->grabKeyboardFocus();
 }

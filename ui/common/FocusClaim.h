@@ -2,18 +2,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Gives a component the keyboard focus, and asks again until it has it.
-// JUCE drops a request made while the window lacks the system's focus, and a click-to-focus window
-// manager takes the focus away and back around every click; the window's focus-in then restores the
-// component focused before. The claim asks again whenever the window has the focus and something
-// else of the window holds it, until the component has the focus, another claim is made, or the
-// component is gone or hidden. Message thread only.
+// Gives a component the keyboard focus and keeps it there while its window settles. JUCE drops a
+// request made while the window lacks the system's focus, and a click-to-focus window manager
+// takes the focus away around every click, to the host's window, and does not always give it back.
+// For a short while the claim asks again whenever the component lacks the focus: for the window's
+// focus too when the window has none. It ends early when the component, once focused, loses the
+// focus to another component of its focused window (a deliberate move), when another claim is
+// made, or when the component is gone or hidden. Message thread only.
 class FocusClaim : private juce::Timer
 {
 public:
     static constexpr int checkMs = 20;
-    // A window that never gets the focus back does not keep the claim running.
-    static constexpr int giveUpMs = 3000;
+    static constexpr int claimMs = 1000;
 
     ~FocusClaim() override;
 
@@ -26,4 +26,5 @@ private:
 
     juce::Component::SafePointer<juce::Component> wanted;
     juce::uint32 startMs = 0;
+    bool hadFocus = false;
 };
