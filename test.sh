@@ -49,6 +49,11 @@ else
     "${run[@]}"
 fi
 
+# Typing into the editor's fields inside Ardour's GUI under a click-to-focus window manager: the
+# value entry and the preset name must get the keys.
+echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about a minute)"
+tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing
+
 echo "test.sh: waiting for the sanitizer builds"
 if ! wait "$sanitizer_builds"; then
     echo "test.sh: a sanitizer build failed; last lines of build-sanitizers.log:" >&2
@@ -91,7 +96,7 @@ done
 # automation run, closing it at every step of its fades, and the rest of its tests; those that
 # need the keyboard focus each in a process of their own.
 editor_tests=build-asan/tests/quarn_editor_tests
-editor_window_tests='EditorFocusWindow.*:EditorSlotMenuWindow.*'
+editor_window_tests='EditorFocusWindow.*:EditorSlotMenuWindow.*:EditorHoverWindow.*'
 "${with_display[@]}" "$editor_tests" --gtest_filter="-$editor_window_tests"
 for test in $("$editor_tests" --gtest_list_tests --gtest_filter="$editor_window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
     "${with_display[@]}" "$editor_tests" --gtest_filter="$test"

@@ -1,16 +1,21 @@
 // Keyboard focus in a real window: a value being typed keeps the focus, and stays visible above
-// the bypass dimmer, whatever switches the bypass on. One test at a time, since windows of
-// parallel tests would take the focus from each other.
+// the bypass dimmer, whatever switches the bypass on; a field gets the focus even when its window
+// gets the system's focus only after the field asked; keys act on the editor last clicked. One
+// test at a time, since windows of parallel tests would take the focus from each other.
 #include "EditorTestSupport.h"
 
 #include "UiTestClock.h"
+#include "TestSupport.h"
 #include "parameters/ParameterIds.h"
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetNameContent.h"
 
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -194,4 +199,109 @@ TEST_F (EditorFocusWindow, bypassAndGritAutomatedWhileANameIsTypedLeaveTheFocusI
     EXPECT_EQ (e.getIndexOfChildComponent (host), e.getNumChildComponents() - 1) << "the dialog stays on top";
     EXPECT_EQ (processor->getSlots().getSlotPresetPath (1), slotBBefore);
     hostWindow.removeChildComponent (&e);
+}
+
+TEST_F (EditorFocusWindow, aFieldThatAskedWhileTheWindowHadNoFocusGetsItWhenTheWindowDoes)
+{
+    ScopedUiTestClock uiClock (90000);
+    RealWindow::WindowManagerStandIn windowManager;
+    ASSERT_TRUE (windowManager.isReady());
+    auto& e = *editor;
+
+    using Opener = std::function<juce::Component*()>;
+    const std::vector<std::pair<const char*, Opener>> fields{
+        {"the fader's value entry",
+         [&]() -> juce::Component*
+         {
+             doubleClick (e.outGainSlider);
+             auto* capsule = e.outGainSlider.getActiveCapsule();
+             return capsule != nullptr ? &capsule->getEditor() : nullptr;
+         }},
+        {"the knob's value entry",
+         [&]() -> juce::Component*
+         {
+             doubleClick (e.releaseSlider);
+             auto* label = e.releaseSlider.getInlineLabel();
+             return label != nullptr ? label->getCurrentTextEditor() : nullptr;
+         }},
+        {"the preset name",
+         [&]() -> juce::Component*
+         {
+             e.showSavePresetDialog();
+             pump (20);
+             auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (e.dialogs.getTopDialog());
+             auto* content =
+                 host != nullptr ? dynamic_cast<TamDialog::PresetNameContent*> (host->getContent()) : nullptr;
+             return content != nullptr ? &content->textField : nullptr;
+         }},
+    };
+
+    for (const auto& [name, openField] : fields)
+    {
+        SCOPED_TRACE (name);
+        // Another application's window has the focus; the editor's own requests come too late.
+        juce::Component elsewhere, elsewhereField;
+        elsewhere.setBounds (900, 600, 100, 100);
+        elsewhere.addToDesktop (0);
+        elsewhere.setVisible (true);
+        ASSERT_TRUE (EditorTest::takeWindowFocus (elsewhere, elsewhereField));
+        windowManager.refuseFocusRequestsOf (*e.getPeer());
+
+        juce::Component::SafePointer<juce::Component> field (openField());
+        ASSERT_TRUE (field != nullptr);
+        pump (50);
+        ASSERT_FALSE (field->hasKeyboardFocus (false)) << "the window got the focus at once";
+
+        windowManager.giveFocusTo (*e.getPeer());
+        EXPECT_TRUE (RealWindow::pumpUntil ([&] { return field == nullptr || field->hasKeyboardFocus (false); }, 2000));
+        // The window's focus-in may be handled after the field took the focus: it keeps it.
+        pump (200);
+        ASSERT_TRUE (field != nullptr);
+        EXPECT_TRUE (field->hasKeyboardFocus (false));
+
+        type ("7");
+        auto* text = dynamic_cast<juce::TextEditor*> (field.getComponent());
+        ASSERT_NE (text, nullptr);
+        EXPECT_TRUE (text->getText().contains ("7")) << text->getText();
+
+        e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        pump (20);
+    }
+}
+
+TEST_F (EditorFocusWindow, keysActOnTheEditorLastClicked)
+{
+    RealWindow::WindowManagerStandIn windowManager;
+    ASSERT_TRUE (windowManager.isReady());
+
+    auto secondProcessor = std::make_unique<QuarnAudioProcessor>();
+    std::unique_ptr<QuarnAudioProcessorEditor> second (
+        static_cast<QuarnAudioProcessorEditor*> (secondProcessor->createEditorIfNeeded()));
+    ASSERT_NE (second, nullptr);
+    second->setTopLeftPosition (0, 500);
+    second->addToDesktop (0);
+    second->setVisible (true);
+    pump (30);
+    for (auto* p : {processor.get(), secondProcessor.get()})
+        p->setShortcutsEnabled (true);
+
+    const juce::Point<float> emptySpot{330.0f, 420.0f};
+    RealWindow::click (*editor, emptySpot);
+    pump (20);
+    ASSERT_TRUE (editor->hasKeyboardFocus (true));
+
+    // The second window's request for the focus comes after the window manager's: the focus stays
+    // recorded in the first editor while the keys arrive at the second window.
+    windowManager.refuseFocusRequestsOf (*second->getPeer());
+    RealWindow::click (*second, emptySpot);
+    pump (20);
+    second->getPeer()->handleKeyPress (juce::KeyPress ('B', {}, 'b'));
+    pump (20);
+
+    EXPECT_GT (TestSupport::parameterValue (*secondProcessor, ParameterIds::bypassOn), 0.5f)
+        << "the editor clicked last";
+    EXPECT_LT (valueOf (ParameterIds::bypassOn), 0.5f) << "the editor clicked first";
+
+    second.reset();
+    pump (5);
 }

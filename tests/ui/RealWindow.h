@@ -75,4 +75,72 @@ inline void click (juce::Component& window, juce::Point<float> at)
 {
     click (*window.getPeer(), at);
 }
+
+// The part of a window manager that matters to keyboard focus, as an X client of the test's own:
+// it moves the system's focus to a window, and dates a window's last user action back so that the
+// window's own requests for the focus are refused, as they are when a window manager has moved
+// the focus after them.
+class WindowManagerStandIn
+{
+public:
+    WindowManagerStandIn()
+    {
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
+        {
+            openDisplay = (OpenDisplay)dlsym (x11, "XOpenDisplay");
+            closeDisplay = (CloseDisplay)dlsym (x11, "XCloseDisplay");
+            internAtom = (InternAtom)dlsym (x11, "XInternAtom");
+            changeProperty = (ChangeProperty)dlsym (x11, "XChangeProperty");
+            setInputFocus = (SetInputFocus)dlsym (x11, "XSetInputFocus");
+            sync = (Sync)dlsym (x11, "XSync");
+        }
+        if (openDisplay != nullptr && closeDisplay != nullptr && internAtom != nullptr && changeProperty != nullptr &&
+            setInputFocus != nullptr && sync != nullptr)
+            display = openDisplay (nullptr);
+    }
+
+    ~WindowManagerStandIn()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    bool isReady() const noexcept { return display != nullptr; }
+
+    // The window's requests for the focus from now on count as older than the last focus change.
+    void refuseFocusRequestsOf (juce::ComponentPeer& peer)
+    {
+        const long longAgo = 1;
+        changeProperty (display, window (peer), internAtom (display, "_NET_WM_USER_TIME", 0), 6 /* XA_CARDINAL */, 32,
+                        0 /* PropModeReplace */, &longAgo, 1);
+        sync (display, 0);
+    }
+
+    void giveFocusTo (juce::ComponentPeer& peer)
+    {
+        setInputFocus (display, window (peer), 2 /* RevertToParent */, 0 /* CurrentTime */);
+        sync (display, 0);
+    }
+
+private:
+    static unsigned long window (juce::ComponentPeer& peer)
+    {
+        return (unsigned long)(juce::pointer_sized_uint)peer.getNativeHandle();
+    }
+
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*) (void*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ChangeProperty = int (*) (void*, unsigned long, unsigned long, unsigned long, int, int, const void*, int);
+    using SetInputFocus = int (*) (void*, unsigned long, int, unsigned long);
+    using Sync = int (*) (void*, int);
+
+    OpenDisplay openDisplay = nullptr;
+    CloseDisplay closeDisplay = nullptr;
+    InternAtom internAtom = nullptr;
+    ChangeProperty changeProperty = nullptr;
+    SetInputFocus setInputFocus = nullptr;
+    Sync sync = nullptr;
+    void* display = nullptr;
+};
 } // namespace RealWindow

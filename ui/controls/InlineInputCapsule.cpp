@@ -62,12 +62,18 @@ void InlineInputCapsule::show (juce::Component* host, juce::Rectangle<int> area,
 
     editor.onReturnKey = [this] { commit(); };
     editor.onEscapeKey = [this] { cancel(); };
-    editor.onFocusLost = [this] { commit(); };
+    // The focus moving elsewhere in the application commits; the window losing the system's focus
+    // does not: a click-to-focus window manager takes it away and back around every click, and
+    // the window gives it back to the entry.
+    editor.onFocusLost = [this]
+    {
+        if (juce::Component::getCurrentlyFocusedComponent() != nullptr && !editor.hasKeyboardFocus (false))
+            commit();
+    };
 
     // Visible (at alpha 0) first: only a showing field can take the keyboard focus.
     setVisible (true);
-    if (editor.isShowing())
-        editor.grabKeyboardFocus();
+    focusClaim.claim (editor);
     capsulePhase = fadingIn;
     phaseStartMs = UiClock::now();
     startTimer (tickMs);
@@ -91,6 +97,7 @@ void InlineInputCapsule::close (bool committed)
     if (capsulePhase == fadingOut)
         return;
 
+    focusClaim.release();
     if (listening)
         juce::Desktop::getInstance().removeGlobalMouseListener (this);
     listening = false;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ui/common/FocusClaim.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 // The fader's value entry: a small field laid over the fader's caption that fades in, takes the
-// keyboard focus and closes on Return, Escape, loss of focus or a click anywhere outside it,
-// committing or cancelling exactly once. It paints nothing but its text and caret, belongs to no
-// one and deletes itself once faded out (or is deleted by its slider). Message thread only.
+// keyboard focus and closes on Return, Escape, the focus moving elsewhere in the application or a
+// click anywhere outside it, committing or cancelling exactly once. It paints nothing but its text and caret, belongs
+// to no one and deletes itself once faded out (or is deleted by its slider). Message thread only.
 class InlineInputCapsule : public juce::Component, public juce::Timer
 {
 public:
@@ -47,6 +49,7 @@ private:
     void close (bool committed);
 
     juce::TextEditor editor;
+    FocusClaim focusClaim;
     CapsulePhase capsulePhase = shown;
     juce::uint32 phaseStartMs = 0;
     bool listening = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/FocusClaim.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class InlineInputCapsule;
@@ -108,6 +110,7 @@ private:
     bool mouseReleased = false;
     juce::Component::SafePointer<InlineInputCapsule> activeCapsule;
     std::unique_ptr<InlineEditLabel> inlineLabel;
+    FocusClaim entryFocus;
 
     // The drag continues from where the value is whenever Shift changes: JUCE measures a drag
     // from the press, so the events it sees are moved by this much to keep the value in place.

@@ -68,8 +68,7 @@ void InteractiveSlider::openInlineLabel()
     {
         editor->setText ({}, false);
         editor->setCaretPosition (0);
-        if (editor->isShowing())
-            editor->grabKeyboardFocus();
+        entryFocus.claim (*editor);
         editor->setMultiLine (false, true);
         editor->setReturnKeyStartsNewLine (false);
         editor->setCaretVisible (true);
@@ -131,6 +130,7 @@ void InteractiveSlider::cancelCapsuleEdit()
 // copied or discarded, and checks for its own deletion afterwards: so it may go here.
 void InteractiveSlider::commitInlineLabel (InlineEditLabel& label)
 {
+    entryFocus.release();
     setValueFromEntry (label.getText().trim());
 
     inlineEditing = false;

@@ -116,7 +116,7 @@ void EmbeddedDialogStack::showPresetNameDialog (const juce::String& title, const
 {
     launchEmbeddedDialog<PresetNameContent> (
         this, [=] { return std::make_unique<PresetNameContent> (title, message, initialText); },
-        [] (PresetNameContent* content, juce::Component* host, std::function<void (int)> finish)
+        [this] (PresetNameContent* content, juce::Component* host, std::function<void (int)> finish)
         {
             if (content == nullptr || host == nullptr)
                 return;
@@ -124,8 +124,7 @@ void EmbeddedDialogStack::showPresetNameDialog (const juce::String& title, const
             wireButtonsAndLook (*content, *host, finish);
 
             auto& field = content->textField;
-            if (field.isShowing())
-                field.grabKeyboardFocus();
+            fieldFocus.claim (field);
             field.setCaretPosition (0);
             field.setHighlightedRegion ({0, field.getText().length()});
             content->onSubmit = [submit = finishWith (finish, 1), dialogHost = dynamic_cast<EmbeddedDialogHost*> (host)]

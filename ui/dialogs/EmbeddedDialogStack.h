@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/FocusClaim.h"
 #include "ui/dialogs/DialogOwner.h"
 
 #include <atomic>
@@ -55,6 +56,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> embeddedDialogs;
     std::atomic<int> openDialogCount{0};
     juce::Component::SafePointer<juce::Component> topDialog;
+    FocusClaim fieldFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EmbeddedDialogStack)
 };

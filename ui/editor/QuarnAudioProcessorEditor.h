@@ -63,6 +63,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
 
     //==============================================================================
     // Layout and stacking order.
@@ -190,6 +192,9 @@ public:
 
     // Read by parameterChanged on any thread while the destructor sets it.
     std::atomic<bool> isClosing{false};
+    void syncPointerWithSystem();
+    // Only compared: the window whose pointer the editor last brought up to date.
+    juce::ComponentPeer* pointerSyncedPeer = nullptr;
     QuarnAudioProcessor& audioProcessor;
 
     juce::Image backgroundImage;

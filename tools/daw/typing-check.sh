@@ -1,0 +1,323 @@
+#!/usr/bin/env bash
+# typing-check.sh BUNDLE [WORK]
+#
+# Typing into the editor's text fields inside Ardour 7's GUI (Debian's "ardour" package) on a
+# virtual X server with a click-to-focus window manager (Xvfb, openbox), driven with xdotool:
+#   1. a double-click on the IN fader opens its value entry; "-6" and Return set Input to -6 dB
+#   2. the preset browser's "Save Preset" row opens the name dialog; Ctrl+A, "Typed Name" and
+#      Return write User/Typed Name.tam
+# Reported, without bearing on the verdict: whether Space with the pointer over the editor reaches
+# Ardour's transport, and whether the editor's "m" shortcut (Grit) gets its key.
+# Ardour is watched through a Lua action hook (a 0.1 s timer) that writes the transport state and
+# the plug-in's parameters to a file. Everything lives in WORK (default: a new temporary folder):
+# a private HOME, the session, logs and screenshots.
+# Last line: PASS, FAIL or ERROR. Exit status 0 pass, 1 fail, 2 set-up error.
+set -uo pipefail
+
+bundle=${1:?usage: $0 BUNDLE [WORK]}
+work=${2:-$(mktemp -d -t quarn-typing.XXXXXX)}
+# Only a folder of an earlier check (or an empty one) is cleared.
+if [ -d "$work" ] && [ -n "$(ls -A "$work")" ] && [ ! -f "$work/check.log" ]; then
+    echo "ERROR: $work holds something else than an earlier check"
+    exit 2
+fi
+rm -rf "$work" && mkdir -p "$work/shots" "$work/probe" || exit 2
+work=$(cd "$work" && pwd)
+probe=$work/probe
+SECONDS=0
+verdict=""
+status=2
+started=()
+
+note() { printf '[%3ds] %s\n' "$SECONDS" "$*" | tee -a "$work/check.log"; }
+
+# Ends the processes this script started, newest first, and waits for each.
+stop_all() {
+    local i pid
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        pid=${started[i]}
+        kill "$pid" 2> /dev/null || continue
+        for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2> /dev/null
+        wait "$pid" 2> /dev/null
+    done
+    started=()
+}
+finish() {
+    stop_all
+    [ -n "$verdict" ] || verdict="ERROR: stopped early (log: $work/check.log)"
+    echo "$verdict" | tee -a "$work/check.log"
+    exit "$status"
+}
+trap finish EXIT
+trap 'verdict="ERROR: interrupted"; exit 2' INT TERM
+setup_error() { verdict="ERROR: $*; log: $work/check.log"; status=2; exit 2; }
+
+for tool in ardour ardour7-lua Xvfb openbox xdotool xwininfo import convert; do
+    command -v "$tool" > /dev/null || setup_error "$tool is missing (tools/setup/deps.sh installs it)"
+done
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+[ -x "$scanner" ] || setup_error "$scanner is missing"
+case $bundle in *.so) bundle=$(cd "$(dirname "$bundle")/../.." && pwd) ;; esac
+[ -d "$bundle/Contents/x86_64-linux" ] || setup_error "no VST3 bundle at $bundle"
+
+# ---- a private HOME holding the bundle, Ardour's configuration and the probe
+export HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+export XDG_STATE_HOME=$HOME/.local/state LC_ALL=C.UTF-8
+unset DISPLAY XAUTHORITY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XDG_RUNTIME_DIR
+conf=$XDG_CONFIG_HOME/ardour7
+mkdir -p "$HOME/.vst3" "$conf"
+cp -R "$bundle" "$HOME/.vst3/Quarn.vst3" || setup_error "copying the bundle failed"
+# The scan cache counts only when it is newer than the module.
+find "$HOME/.vst3/Quarn.vst3" -exec touch -h -d '1 minute ago' {} +
+LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -q "$HOME/.vst3/Quarn.vst3" > "$work/scan.log" 2>&1 \
+    || setup_error "Ardour's scanner refused the bundle (see $work/scan.log)"
+user_presets=$XDG_CONFIG_HOME/Halvex/Quarn/Presets/User
+
+# No first-run wizard (.a7), and the Dummy backend started without asking.
+touch "$conf/.a7"
+cat > "$conf/config" << 'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="try-autostart-engine" value="1"/>
+    <Option name="hide-dummy-backend" value="0"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+EOF
+
+# The probe: each tick writes "n=<tick> rolling=<bool> <label>=<value>..." (the plug-in's controls,
+# normalised) to probe/now and obeys a "stop" left in probe/ask.
+cat > "$work/hook.lua" << EOF
+local n = 0
+local function tick ()
+  n = n + 1
+  local ask = io.open ("$probe/ask", "r")
+  if ask then
+    local what = ask:read ("l"); ask:close (); os.remove ("$probe/ask")
+    if what == "stop" then Editor:access_action ("Transport", "Stop") end
+  end
+  local out = { "n=" .. n, "rolling=" .. tostring (Session:transport_rolling ()) }
+  local route = Session:route_by_name ("Q")
+  local proc = nil
+  if not route:isnil () then proc = route:nth_plugin (0) end
+  if proc and not proc:isnil () then
+    local plug, k = proc:to_insert ():plugin (0), 0
+    for j = 0, plug:parameter_count () - 1 do
+      if plug:parameter_is_control (j) and plug:parameter_is_input (j) then
+        local _, d = plug:get_parameter_descriptor (j, ARDOUR.ParameterDescriptor ())
+        out[#out + 1] = d[2].label:gsub ("%s", "_") .. "=" .. string.format ("%.5f", ARDOUR.LuaAPI.get_processor_param (proc, k))
+        k = k + 1
+      end
+    end
+  end
+  local f = io.open ("$probe/now.tmp", "w"); f:write (table.concat (out, " ") .. "\n"); f:close ()
+  os.rename ("$probe/now.tmp", "$probe/now")
+end
+return function (signal, ref, ...) pcall (tick) end
+EOF
+{
+    printf 's = {} s["n"] = "quarn typing probe" s["s"] = "" s["a"] = {} s["f"] = [==['
+    cat "$work/hook.lua"
+    printf ']==]'
+} > "$work/hook-state.lua"
+# Ardour 7.3 stores an action hook's signals as a bit string over its 49 Lua signals, the last one
+# first; LuaTimerDS (every 0.1 s) is the second character.
+signals="01$(printf '0%.0s' $(seq 47))"
+cat > "$conf/ui_scripts" << EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<UIScripts>
+  <ActionHooks>
+    <LuaCallback lua="Lua 5.3" id="424201" name="quarn typing probe" signals="$signals">$(base64 -w0 "$work/hook-state.lua")</LuaCallback>
+  </ActionHooks>
+</UIScripts>
+EOF
+
+# ---- the session, made without the GUI: a stereo track "Q" with the plug-in, its window shown
+cat > "$work/session.lua" << 'EOF'
+local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+assert (backend, "no Dummy backend"); backend:set_device_name ("Silence")
+assert (create_session (arg[1], "q", 48000), "create_session failed")
+local track = Session:new_audio_track (2, 2, nil, 1, "Q", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true, false):front ()
+local proc = ARDOUR.LuaAPI.new_plugin (Session, "Quarn", ARDOUR.PluginType.VST3, "")
+assert (not proc:isnil (), "the VST3 plug-in Quarn is not known to Ardour")
+assert (track:add_processor_by_index (proc, 0, nil, true) == 0, "inserting the plug-in failed")
+print ("window P-" .. track:to_stateful ():id ():to_s () .. "-" .. proc:to_stateful ():id ():to_s ())
+Session:save_state ("", false, false, false, false, false)
+close_session ()
+EOF
+timeout 120 ardour7-lua "$work/session.lua" "$work/session" > "$work/session.log" 2>&1
+window=$(awk '/^window P-/ {print $2}' "$work/session.log")
+[ -n "$window" ] && [ -f "$work/session/q.ardour" ] || setup_error "making the session failed (see $work/session.log)"
+perl -0pi -e "s#</Session>#<Extra><UI><Window name=\"$window\" visible=\"1\" x-off=\"40\" y-off=\"40\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/></UI></Extra>\n</Session>#" \
+    "$work/session/q.ardour"
+
+# ---- X server, window manager, Ardour
+for d in $(seq 420 499); do
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
+    Xvfb ":$d" -screen 0 1600x1000x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+    started+=($!)
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
+    if DISPLAY=":$d" xwininfo -root > /dev/null 2>&1; then export DISPLAY=":$d"; break; fi
+    stop_all
+done
+[ -n "${DISPLAY:-}" ] || setup_error "no X display could be started"
+openbox --sm-disable > "$work/openbox.log" 2>&1 &
+started+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' || setup_error "openbox did not start"
+(cd "$work" && exec ardour "$work/session/q.ardour") > "$work/ardour.log" 2>&1 &
+started+=($!)
+note "display $DISPLAY with openbox; Ardour started"
+
+plugin_window=""
+for _ in $(seq 120); do
+    plugin_window=$(xdotool search --onlyvisible --name '^Q: Quarn' 2> /dev/null | head -n 1)
+    [ -n "$plugin_window" ] && break
+    sleep 0.5
+done
+[ -n "$plugin_window" ] || { import -window root "$work/shots/no-window.png"; setup_error "Ardour showed no plug-in window within 60 s"; }
+
+# The editor: the plug-in's X window inside the largest child of Ardour's plug-in window.
+largest_child() {
+    xwininfo -children -id "$1" 2> /dev/null | awk '$1 ~ /^0x/ {
+        for (i = 2; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) {
+            split ($i, g, /[x+-]/); if (g[1] * g[2] > area) { area = g[1] * g[2]; id = $1 } } }
+        END { print id }'
+}
+editor=""
+for _ in $(seq 40); do
+    socket=$(largest_child "$plugin_window")
+    [ -n "$socket" ] && editor=$(xwininfo -children -id "$socket" 2> /dev/null | awk '$1 ~ /^0x/ {print $1; exit}')
+    [ -n "$editor" ] && break
+    sleep 0.5
+done
+[ -n "$editor" ] || setup_error "no plug-in X window inside Ardour's plug-in window"
+for _ in $(seq 60); do grep -q 'Input=' "$probe/now" 2> /dev/null && break; sleep 0.5; done
+grep -q 'Input=' "$probe/now" 2> /dev/null || setup_error "the probe reports no Input control"
+sleep 1.5
+
+# ---- helpers: editor coordinates (its 800 x 480 design) to the screen, the probe, pictures
+editor_geometry() {
+    xwininfo -id "$editor" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                                  /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
+}
+read -r ex ey ew eh < <(editor_geometry)
+note "editor window $editor: ${ew}x${eh} at $ex,$ey"
+point() { echo $((ex + $1 * ew / 800)) $((ey + $2 * eh / 480)); }
+hover() { xdotool mousemove $(point "$1" "$2"); sleep 0.15; }
+press() { hover "$1" "$2"; xdotool click "${3:-1}"; }
+double_press() { hover "$1" "$2"; xdotool click --repeat 2 --delay 80 1; }
+shot() { import -window root "$work/shots/$1.png"; convert "$work/shots/$1.png" -crop "${ew}x${eh}+$ex+$ey" +repage "$work/editor.png"; }
+# Mean grey (0..1) of an editor area in the last picture.
+grey() { convert "$work/editor.png" -crop "$(($3 * ew / 800))x$(($4 * eh / 480))+$(($1 * ew / 800))+$(($2 * eh / 480))" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a < b)}'; }
+# A value from the probe, once it has ticked since the call.
+read_probe() {
+    local before now
+    before=$(sed -n 's/^n=\([0-9]*\).*/\1/p' "$probe/now")
+    for _ in $(seq 30); do
+        now=$(sed -n 's/^n=\([0-9]*\).*/\1/p' "$probe/now")
+        [ "$now" != "$before" ] && break
+        sleep 0.1
+    done
+    tr ' ' '\n' < "$probe/now" | sed -n "s/^$1=//p"
+}
+input_db() { awk -v v="$(read_probe Input)" 'BEGIN {printf "%.2f", -30 + 60 * v}'; }
+focus_owner() {
+    local f
+    f=$(xdotool getwindowfocus -f 2> /dev/null || echo 0)
+    if [ "$f" = "$((editor))" ]; then echo "the editor's window"; elif [ "$f" = "$plugin_window" ]; then echo "Ardour's plug-in window"; else printf "window 0x%x" "$f"; fi
+}
+empty_spot() { press 330 420; sleep 0.6; }
+
+# ---- 1. the IN fader's value entry
+xdotool windowraise "$plugin_window"
+empty_spot
+double_press 77 264
+sleep 0.8
+shot 1-entry-open
+note "IN fader double-clicked; X focus on $(focus_owner)"
+xdotool type --delay 60 -- "-6"
+xdotool key Return
+sleep 1
+shot 1-typed
+db=$(input_db)
+if awk -v d="$db" 'BEGIN {exit !(d > -6.05 && d < -5.95)}'; then
+    entry="ok (Input $db dB)"
+else
+    entry="FAIL: typed -6 and Return, Ardour reads Input $db dB"
+fi
+note "value entry: $entry"
+empty_spot
+
+# ---- 2. the Save Preset dialog's name
+press 363 32
+sleep 0.9
+shot 2-browser
+below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; shot 2-browser-again; }
+if below "$(grey 180 100 350 300)" 0.6; then
+    # "Save Preset" is the second row from the end: scroll the list down first.
+    hover 363 250
+    xdotool click --repeat 25 --delay 30 5
+    sleep 0.6
+    press 230 408
+    sleep 0.9
+    shot 2-dialog
+    note "Save Preset clicked; X focus on $(focus_owner)"
+    xdotool key ctrl+a
+    xdotool type --delay 60 -- "Typed Name"
+    xdotool key Return
+    sleep 1.5
+    shot 2-typed
+    if [ -f "$user_presets/Typed Name.tam" ]; then
+        naming="ok (User/Typed Name.tam written)"
+    else
+        naming="FAIL: typed a name and Return, but no User/Typed Name.tam (User holds: $(ls "$user_presets" 2> /dev/null | tr '\n' ' '))"
+        below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; }
+    fi
+else
+    naming="FAIL: the preset browser did not open"
+fi
+note "preset name: $naming"
+
+# ---- reported only: Space over the editor, the "m" shortcut
+rolled=0
+for _ in 1 2 3; do
+    echo stop > "$probe/ask"
+    sleep 0.5
+    empty_spot
+    xdotool key space
+    sleep 1.2
+    [ "$(read_probe rolling)" = true ] && rolled=$((rolled + 1))
+done
+echo stop > "$probe/ask"
+note "report: Space with the pointer over the editor started Ardour's transport $rolled of 3 times (X focus on $(focus_owner))"
+empty_spot
+grit=$(read_probe Grit)
+xdotool key m
+sleep 0.8
+if [ "$(read_probe Grit)" != "$grit" ]; then
+    note "report: the editor's \"m\" shortcut flipped Grit"
+else
+    note "report: the editor's \"m\" shortcut did nothing"
+fi
+
+if [[ $entry == ok* && $naming == ok* ]]; then
+    status=0
+    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming) [${SECONDS}s, $work]"
+else
+    status=1
+    verdict="FAIL: value entry: $entry; preset name: $naming [${SECONDS}s, pictures in $work/shots]"
+fi
+exit "$status"
