@@ -16,10 +16,13 @@ GritBackgroundLayer::~GritBackgroundLayer()
 
 void GritBackgroundLayer::setImages (const juce::Image& plain, const juce::Image& grit)
 {
+    // A face already resampled is kept when the same face comes again.
+    if (plain != backgroundImage)
+        scaledBackground = ScaledFace (plain);
+    if (grit != gritImage)
+        scaledGrit = ScaledFace (grit);
     backgroundImage = plain;
     gritImage = grit;
-    scaledBackground = ScaledFace (plain);
-    scaledGrit = ScaledFace (grit);
     repaint();
 }
 

@@ -169,7 +169,7 @@ void QuarnAudioProcessorEditor::handleAsyncUpdate()
     {
         const auto gritOn = pendingGritOn.load();
         if (gritBackground != nullptr)
-            gritBackground->setGritVisible (gritOn, true);
+            showGritFace (gritOn, true);
         applyGritTextColours (gritOn);
     }
 

@@ -47,15 +47,13 @@ QuarnAudioProcessorEditor::QuarnAudioProcessorEditor (QuarnAudioProcessor& p)
     presetStore = audioProcessor.getPresetStore();
 
     const auto images = sharedEmbeddedImages ({{"QUARN_BG_png"},
-                                               {"QUARN_BG_GRIT_png"},
                                                {"QUARN_KNOB_WHITE_png", 96, 96},
                                                {"QUARN_SLIDER_WHITE_png", 40, 40},
                                                {"QUARN_SLIDER_PINK_png", 72, 40}});
     backgroundImage = images[0];
-    gritBackgroundImage = images[1];
-    knobImage = images[2];
-    whiteThumbImage = images[3];
-    pinkThumbImage = images[4];
+    knobImage = images[1];
+    whiteThumbImage = images[2];
+    pinkThumbImage = images[3];
     whiteThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (whiteThumbImage, juce::Rectangle<int> (0, 0, 40, 40));
     pinkThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (pinkThumbImage, juce::Rectangle<int> (0, 0, 72, 40));
     knobLookAndFeel = std::make_unique<QuarnKnobLAF> (knobImage);
@@ -350,9 +348,20 @@ void QuarnAudioProcessorEditor::showCurrentState()
     if (auto* grit = tree.getRawParameterValue (ParameterIds::grit))
     {
         const auto gritOn = grit->load() > 0.5f;
-        gritBackground->setGritVisible (gritOn, false);
+        showGritFace (gritOn, false);
         applyGritTextColours (gritOn);
     }
+}
+
+void QuarnAudioProcessorEditor::showGritFace (bool gritOn, bool animate)
+{
+    if (gritOn && !gritBackgroundImage.isValid())
+    {
+        gritBackgroundImage = sharedEmbeddedImages ({{"QUARN_BG_GRIT_png"}})[0];
+        gritBackground->setImages (backgroundImage, gritBackgroundImage);
+    }
+
+    gritBackground->setGritVisible (gritOn, animate);
 }
 
 QuarnAudioProcessorEditor::~QuarnAudioProcessorEditor()

@@ -88,6 +88,9 @@ public:
     void updateFilterTypeButton();
     void updateShortcutsButton();
     void applyGritTextColours (bool gritOn);
+    // Fades the grit face in or out; the face is decoded when first shown, so that an editor opened
+    // with Grit off does not wait for it.
+    void showGritFace (bool gritOn, bool animate);
     void updateSlotSelection();
     // Everything that shows the processor's state but has no attachment: after a slot switch, a
     // paste, a restore or a layout change.
