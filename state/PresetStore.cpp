@@ -4,6 +4,7 @@
 #include "state/PresetFolderWalk.h"
 #include "state/StateNames.h"
 #include "state/UserDataFolder.h"
+#include "state/Utf8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,10 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
 // name alone. True for every ordinary name in a folder; the rest are resolved to find out.
 bool resolvesToItsOwnPath (const juce::String& name)
 {
-    return name.containsChar ('/') && !juce::CharacterFunctions::isWhitespace (name[0]) &&
+    const auto* bytes = name.toRawUTF8();
+
+    return Utf8Text::isValid (bytes, std::strlen (bytes)) && name.containsChar ('/') &&
+           !juce::CharacterFunctions::isWhitespace (name[0]) &&
            !juce::CharacterFunctions::isWhitespace (name.getLastCharacter()) && !name.startsWithChar ('.') &&
            !name.startsWithChar ('~') && !name.containsChar ('\\') && !name.containsChar (':') &&
            !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
