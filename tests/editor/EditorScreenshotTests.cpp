@@ -14,9 +14,10 @@ using EditorTest::EditorFixture;
 // Fingerprints of the approved pictures (ImageProbe::pixelHash). A change to the look changes one:
 // look at the new picture, then take its fingerprint from the failure.
 const std::map<juce::String, juce::String> approved{
-    {"editor-default", "11aa1b64bd132f5c"},          {"editor-grit", "320363b0d57c8cff"},          {"editor-bypassed", "a770763300ce2ca4"},
-    {"editor-options-extra", "c80ff8f7d49c312b"},    {"editor-information", "67f1c93fafadc411"},   {"editor-dialog-name", "0efb69f0ca429434"},
-    {"editor-dialog-overwrite", "17a6bad37da19c89"}, {"editor-dialog-delete", "4cc9fd6b4b9b9f32"},
+    {"editor-default", "035cc44ca6ce174f"},          {"editor-grit", "19334be5a56e6ccf"},
+    {"editor-bypassed", "049c66c342821d7b"},         {"editor-options-extra", "9bbfc5980e001557"},
+    {"editor-information", "2668a0ba243b6122"},      {"editor-dialog-name", "36a7f8637b68cc8f"},
+    {"editor-dialog-overwrite", "b40ecd3216a34d0a"}, {"editor-dialog-delete", "688b96b8cfae0075"},
 };
 
 struct EditorScreenshots : EditorFixture
@@ -33,11 +34,17 @@ struct EditorScreenshots : EditorFixture
     {
         auto& e = *editor;
         e.panelAnimator.cancelAllAnimations (true);
-        for (auto* overlay : {&e.bypassDimmer, &e.presetFlash, &e.clickFlash})
+        std::vector<EphemeralOverlay*> overlays{&e.bypassDimmer, &e.presetFlash, &e.clickFlash};
+        for (auto& flash : e.characterFlash)
+            overlays.push_back (&flash);
+        for (auto* overlay : overlays)
             for (int i = 0; i < 30 && overlay->isTimerRunning(); ++i)
                 overlay->timerCallback();
         e.gritBackground->setGritVisible (valueOf (ParameterIds::grit) > 0.5f, false);
-        // The character buttons glide to their colours on the ticker, in real time.
+        // The character buttons glide to their colours on the ticker, in real time; a change the
+        // ticker has not seen yet starts its glide here.
+        for (auto* button : e.characterButtons())
+            button->tick();
         const auto blending = [&e]
         {
             const auto buttons = e.characterButtons();

@@ -597,7 +597,8 @@ TEST (HostedPresetFolder, anEmptyOrRelativeHomeStillLoadsAndPlays)
     for (const auto* home : {"", "relative/home"})
     {
         EXPECT_GT (loudestRenderedWithHome (home), 0.1f) << "'" << home << "'";
-        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists()) << home;
+        // Other programs of the desktop may make caches there; no settings folder is ours to make.
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative/home/.config").exists()) << home;
         if (!rootConfigExisted)
         {
             EXPECT_FALSE (juce::File ("/.config").exists()) << home;

@@ -23,9 +23,10 @@ juce::File write (const juce::Image& image, const juce::String& name)
 // Fingerprints of the approved pictures (ImageProbe::pixelHash). A change to the look changes one:
 // look at the new picture, then take its fingerprint from the failure.
 const std::map<juce::String, juce::String> approved{
-    {"ui-contact-sheet.png", "9e53f67501c08770"},      {"ui-window-standard@1x.png", "0ae9117480cfc17e"}, {"ui-window-standard@2x.png", "7c6467b51894166a"},
-    {"ui-window-grit@1x.png", "926a2ce9ca6df9e1"},     {"ui-window-grit@2x.png", "b20a4e2ef4744642"},     {"ui-window-bypassed@1x.png", "d825386a657ba3cd"},
-    {"ui-window-bypassed@2x.png", "e8b950769fa7705d"},
+    {"ui-contact-sheet.png", "1537fa52bf44d050"},      {"ui-window-standard@1x.png", "49843a94d193b054"},
+    {"ui-window-standard@2x.png", "3ad346dbf830d44a"}, {"ui-window-grit@1x.png", "926a2ce9ca6df9e1"},
+    {"ui-window-grit@2x.png", "b20a4e2ef4744642"},     {"ui-window-bypassed@1x.png", "4fb0e69ff2dc51ca"},
+    {"ui-window-bypassed@2x.png", "5bc540f6849089b3"},
 };
 
 void expectApproved (const juce::Image& image, const juce::String& name)
