@@ -1,5 +1,6 @@
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WidgetTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
@@ -228,6 +229,9 @@ TEST_F (SliderTest, aDoubleClickOpensTheCapsuleOverAFadersCaptionAndTheLabelAcro
     fader.mouseDoubleClick (mouseAt (fader, {36, 300}, {}, 2));
     EXPECT_EQ (fader.getActiveCapsule(), capsule);
 
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "a knob's entry takes the keyboard focus, which needs a display";
     auto& knob = rig.inputHpf;
     knob.mouseDoubleClick (mouseAt (knob, {32, 32}, {}, 2));
     auto* entry = knob.getInlineLabel();

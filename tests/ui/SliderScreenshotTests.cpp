@@ -1,6 +1,7 @@
 #include "ImageProbe.h"
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WidgetTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
@@ -85,6 +86,10 @@ TEST (SliderScreenshot, faderAndKnobWithTheValueShownAndTheEntriesOpen)
     capsule->timerCallback();
     capsule->getEditor().setText ("-4.5", false);
 
+    // The knob's entry takes the keyboard focus as it opens: only a showing knob can.
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     rig.inputHpf.mouseDoubleClick (mouseAt (rig.inputHpf, {32, 32}, {}, 2));
     ASSERT_NE (rig.inputHpf.getInlineLabel(), nullptr);
     rig.inputHpf.getInlineLabel()->getCurrentTextEditor()->setText ("120", false);
