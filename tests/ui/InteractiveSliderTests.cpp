@@ -200,6 +200,10 @@ TEST_F (SliderTest, aKnobDrawsItsValueFromThePressHoldsItAfterTheReleaseAndFades
 
 TEST_F (SliderTest, aDoubleClickOpensTheCapsuleOverAFadersCaptionAndTheLabelAcrossAKnob)
 {
+    // Each entry takes the keyboard focus as it opens: only a showing slider can.
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     auto& fader = rig.outGain;
     fader.mouseDown (mouseAt (fader, {36, 300}, left));
     fader.mouseUp (mouseAt (fader, {36, 300}, {}));
@@ -229,9 +233,6 @@ TEST_F (SliderTest, aDoubleClickOpensTheCapsuleOverAFadersCaptionAndTheLabelAcro
     fader.mouseDoubleClick (mouseAt (fader, {36, 300}, {}, 2));
     EXPECT_EQ (fader.getActiveCapsule(), capsule);
 
-    WidgetTest::OnScreen shown (rig.host);
-    if (!shown.isShown())
-        GTEST_SKIP() << "a knob's entry takes the keyboard focus, which needs a display";
     auto& knob = rig.inputHpf;
     knob.mouseDoubleClick (mouseAt (knob, {32, 32}, {}, 2));
     auto* entry = knob.getInlineLabel();

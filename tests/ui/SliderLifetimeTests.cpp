@@ -71,6 +71,10 @@ TEST (SliderLifetime, aFaderWhoseCaptionIsGoneKeepsWorkingWithoutIt)
     ScopedUiTestClock clock (5000);
     juce::Component host;
     host.setSize (800, 480);
+    // Without its caption the fader's entry is a label that takes the keyboard focus as it opens.
+    WidgetTest::OnScreen shown (host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     EditorOrder members (host);
 
     members.inGain.mouseDown (mouseAt (members.inGain, {36, 300}, left));

@@ -79,6 +79,10 @@ TEST (SliderScreenshot, faderAndKnobWithTheValueShownAndTheEntriesOpen)
     rig.release.setValue (420.0, juce::sendNotificationSync);
     rig.release.showValueNow();
 
+    // Each entry takes the keyboard focus as it opens: only a showing slider can.
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     rig.outGain.mouseDoubleClick (mouseAt (rig.outGain, {36, 300}, {}, 2));
     auto* capsule = rig.outGain.getActiveCapsule();
     ASSERT_NE (capsule, nullptr);
@@ -86,10 +90,6 @@ TEST (SliderScreenshot, faderAndKnobWithTheValueShownAndTheEntriesOpen)
     capsule->timerCallback();
     capsule->getEditor().setText ("-4.5", false);
 
-    // The knob's entry takes the keyboard focus as it opens: only a showing knob can.
-    WidgetTest::OnScreen shown (rig.host);
-    if (!shown.isShown())
-        GTEST_SKIP() << "needs a display";
     rig.inputHpf.mouseDoubleClick (mouseAt (rig.inputHpf, {32, 32}, {}, 2));
     ASSERT_NE (rig.inputHpf.getInlineLabel(), nullptr);
     rig.inputHpf.getInlineLabel()->getCurrentTextEditor()->setText ("120", false);

@@ -49,6 +49,9 @@ struct OnScreen
     }
     ~OnScreen()
     {
+        // An entry still open would hand its focus on when it closes, to a component off screen.
+        if (component.hasKeyboardFocus (true))
+            juce::Component::unfocusAllComponents();
         if (component.isOnDesktop())
             component.removeFromDesktop();
     }
