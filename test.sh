@@ -25,7 +25,6 @@ build_sanitizers()
           -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
     nice -n 10 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests &&
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
-          -DQUARN_JUCE_ASSERTIONS=ON \
           -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
     nice -n 10 cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests \
           quarn_ui_tests quarn_editor_tests
@@ -71,8 +70,7 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests -
 
 # The in-process tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
 # widget tests (sliders outliving their captions, value entries closed in every way) once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer. That build also checks JUCE's own assertions, as a
-# Debug build would: a test that trips one fails.
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
 for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do

@@ -263,6 +263,7 @@ TEST_F (EditorClicks, characterButtonsSwitchTheirStageAndFlashOverThemselves)
 
 TEST_F (EditorClicks, onAMonoLayoutTheLinkButtonReadsMonoAndCannotChange)
 {
+    processor->editorBeingDeleted (editor.get());
     editor.reset();
     TestSupport::prepare (*processor, 48000.0, 512, 1);
     open();

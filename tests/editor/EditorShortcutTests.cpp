@@ -315,6 +315,7 @@ TEST_F (EditorShortcuts, theClipboardCarriesASlotFromOneInstanceToAnother)
     QuarnAudioProcessorEditor::splitPresetPath (name, folder, shown);
     EXPECT_EQ (otherEditor->presetDisplay.getButtonText(), " " + shown + " * ");
 
+    otherProcessor->editorBeingDeleted (otherEditor.get());
     otherEditor.reset();
     pump (5);
 }

@@ -145,6 +145,7 @@ TEST_F (EditorCaptions, aChangeMessageWithAnUnchangedCounterDoesNothing)
 
 TEST_F (EditorCaptions, anEditorOpenedOnSlotBWithOptionsSetShowsThemFromTheStart)
 {
+    processor->editorBeingDeleted (editor.get());
     editor.reset();
     processor->getSlots().switchToSlotB();
     processor->getEditorExchange().clipShapeOne = 2;

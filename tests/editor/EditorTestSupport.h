@@ -59,8 +59,11 @@ struct EditorFixture : ::testing::Test
         }
     }
 
+    // As a host's wrapper closes the window: the processor hears of it first.
     void close()
     {
+        if (editor != nullptr)
+            processor->editorBeingDeleted (editor.get());
         editor.reset();
         pump (5);
     }

@@ -484,6 +484,7 @@ TEST_F (PresetBrowser, itsCallOutBoxOutlivesTheEditorSafely)
     juce::Component::SafePointer<PresetCalloutContent> orphan (&c);
 
     // The window closes with the browser open: its box waits for the dismiss the editor posted.
+    processor->editorBeingDeleted (editor.get());
     editor.reset();
     ASSERT_NE (orphan, nullptr);
 

@@ -1,5 +1,6 @@
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WidgetTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
@@ -199,6 +200,10 @@ TEST_F (SliderTest, aKnobDrawsItsValueFromThePressHoldsItAfterTheReleaseAndFades
 
 TEST_F (SliderTest, aDoubleClickOpensTheCapsuleOverAFadersCaptionAndTheLabelAcrossAKnob)
 {
+    // Each entry takes the keyboard focus as it opens: only a showing slider can.
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     auto& fader = rig.outGain;
     fader.mouseDown (mouseAt (fader, {36, 300}, left));
     fader.mouseUp (mouseAt (fader, {36, 300}, {}));

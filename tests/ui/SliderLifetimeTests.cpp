@@ -1,5 +1,6 @@
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WidgetTestSupport.h"
 
 #include "ui/controls/InlineInputCapsule.h"
 
@@ -45,6 +46,10 @@ TEST (SliderLifetime, captionsDestroyedBeforeTheirSlidersWithASwapAndEntriesOpen
     ScopedUiTestClock clock (5000);
     juce::Component host;
     host.setSize (800, 480);
+    // The knob's entry takes the keyboard focus as it opens: only a showing knob can.
+    WidgetTest::OnScreen shown (host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     juce::Component::SafePointer<InlineInputCapsule> capsule;
 
     {
@@ -66,6 +71,10 @@ TEST (SliderLifetime, aFaderWhoseCaptionIsGoneKeepsWorkingWithoutIt)
     ScopedUiTestClock clock (5000);
     juce::Component host;
     host.setSize (800, 480);
+    // Without its caption the fader's entry is a label that takes the keyboard focus as it opens.
+    WidgetTest::OnScreen shown (host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     EditorOrder members (host);
 
     members.inGain.mouseDown (mouseAt (members.inGain, {36, 300}, left));

@@ -1,6 +1,7 @@
 #include "ImageProbe.h"
 #include "SliderRig.h"
 #include "UiTestClock.h"
+#include "WidgetTestSupport.h"
 
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
@@ -78,6 +79,10 @@ TEST (SliderScreenshot, faderAndKnobWithTheValueShownAndTheEntriesOpen)
     rig.release.setValue (420.0, juce::sendNotificationSync);
     rig.release.showValueNow();
 
+    // Each entry takes the keyboard focus as it opens: only a showing slider can.
+    WidgetTest::OnScreen shown (rig.host);
+    if (!shown.isShown())
+        GTEST_SKIP() << "needs a display";
     rig.outGain.mouseDoubleClick (mouseAt (rig.outGain, {36, 300}, {}, 2));
     auto* capsule = rig.outGain.getActiveCapsule();
     ASSERT_NE (capsule, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RealWindow.h"
 #include "UiTestClock.h"
 #include "ui/common/UiTicker.h"
 
@@ -31,6 +32,34 @@ inline juce::MouseEvent mouse (juce::Component& c, juce::ModifierKeys mods = {})
             1,
             false};
 }
+
+// A component on the screen (Xvfb under the tests) for the life of the object: only a showing
+// component may take the keyboard focus, as a knob's value entry does when it opens. Without a
+// display it stays off screen and isShown() says so.
+struct OnScreen
+{
+    explicit OnScreen (juce::Component& c)
+        : component (c)
+    {
+        if (!RealWindow::hasDisplay())
+            return;
+        RealWindow::ignoreXErrors();
+        component.addToDesktop (0);
+        component.setVisible (true);
+    }
+    ~OnScreen()
+    {
+        // An entry still open would hand its focus on when it closes, to a component off screen.
+        if (component.hasKeyboardFocus (true))
+            juce::Component::unfocusAllComponents();
+        if (component.isOnDesktop())
+            component.removeFromDesktop();
+    }
+
+    bool isShown() const { return component.isShowing(); }
+
+    juce::Component& component;
+};
 
 inline juce::ModifierKeys rightButton()
 {
