@@ -22,15 +22,14 @@ echo "test.sh: ThreadSanitizer and AddressSanitizer builds start beside the test
 build_sanitizers()
 {
     # Side by side: the largest files of one build leave cores idle that the other takes.
-    local jobs=(-j "$(nproc)" -- -l "$(($(nproc) + 4))")
     (cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
            -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
-     nice -n 10 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests "${jobs[@]}") &
+     nice -n 10 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests) &
     local tsan=$!
     (cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
            -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
      nice -n 10 cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests \
-           quarn_ui_tests quarn_editor_tests "${jobs[@]}") &
+           quarn_ui_tests quarn_editor_tests) &
     local asan=$!
     local failed=0
     wait "$tsan" || failed=1
