@@ -146,15 +146,13 @@ TEST_F (EditorLifetime, closingCancelsOnlyThisWindowsOwnAnimations)
 }
 
 // Decoding the two 1600 by 960 faces cost every editor tens of milliseconds: editors of any
-// processor share the images decoded once, and one closing leaves them whole for the others. The
-// grit face is decoded when Grit is first on.
+// processor share the images decoded once, and one closing leaves them whole for the others.
 TEST_F (EditorFixture, editorsShareTheImagesDecodedOnce)
 {
     open (false);
     QuarnAudioProcessor other;
     std::unique_ptr<QuarnAudioProcessorEditor> second (
         static_cast<QuarnAudioProcessorEditor*> (other.createEditorIfNeeded()));
-    EXPECT_FALSE (editor->gritBackgroundImage.isValid()) << "decoded while Grit is off";
 
     for (auto* p : {processor.get(), &other})
         TestSupport::setParameter (*p, ParameterIds::grit, 1.0f);
@@ -163,8 +161,8 @@ TEST_F (EditorFixture, editorsShareTheImagesDecodedOnce)
 
     const auto images = [] (QuarnAudioProcessorEditor& e)
     {
-        return std::vector<juce::Image>{e.backgroundImage, e.gritBackgroundImage, e.knobImage, e.whiteThumbImage,
-                                        e.pinkThumbImage};
+        return std::vector<juce::Image>{e.backgroundImage.get(), e.gritBackgroundImage.get(), e.knobImage,
+                                        e.whiteThumbImage, e.pinkThumbImage};
     };
     const auto first = images (*editor);
     const auto shared = images (*second);

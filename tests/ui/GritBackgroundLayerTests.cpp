@@ -5,6 +5,8 @@
 #include "ui/look/EmbeddedImage.h"
 #include "ui/look/UiPalette.h"
 
+#include <future>
+
 namespace
 {
 struct GritLayerTest : ::testing::Test
@@ -133,6 +135,27 @@ TEST_F (GritLayerTest, paintsThePlainFaceAndTheGritFaceOverItAtItsOpacity)
 
     step (75);
     EXPECT_TRUE (WidgetTest::near (centre(), grit));
+}
+
+// The editor hands over faces still decoding. Until Grit shows, a paint must not wait for the grit
+// face (here it never arrives until the end); once shown, each face paints as if handed over whole.
+TEST_F (GritLayerTest, facesStillDecodingAreWaitedForOnlyWhenShown)
+{
+    const auto plain = juce::Colour (0xffe0e0e0), grit = juce::Colour (0xff202020);
+    std::promise<juce::Image> plainDecoded, gritDecoded;
+    layer.setImages (plainDecoded.get_future().share(), gritDecoded.get_future().share());
+    plainDecoded.set_value (flat (plain));
+
+    EXPECT_TRUE (WidgetTest::near (WidgetTest::paint (layer).getPixelAt (40, 24), plain));
+    layer.setGritVisible (true, true);
+    EXPECT_TRUE (WidgetTest::near (WidgetTest::paint (layer).getPixelAt (40, 24), plain)) << "not faded in yet";
+
+    gritDecoded.set_value (flat (grit));
+    step (150);
+    EXPECT_TRUE (WidgetTest::near (WidgetTest::paint (layer).getPixelAt (40, 24), grit));
+
+    layer.setImages (flat (grit), flat (plain));
+    EXPECT_TRUE (WidgetTest::near (WidgetTest::paint (layer).getPixelAt (40, 24), plain)) << "whole faces replace them";
 }
 
 namespace

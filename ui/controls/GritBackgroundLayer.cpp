@@ -16,6 +16,21 @@ GritBackgroundLayer::~GritBackgroundLayer()
 
 void GritBackgroundLayer::setImages (const juce::Image& plain, const juce::Image& grit)
 {
+    pendingBackground = {};
+    pendingGrit = {};
+    adopt (plain, grit);
+    repaint();
+}
+
+void GritBackgroundLayer::setImages (EmbeddedImageFuture plain, EmbeddedImageFuture grit)
+{
+    pendingBackground = std::move (plain);
+    pendingGrit = std::move (grit);
+    repaint();
+}
+
+void GritBackgroundLayer::adopt (const juce::Image& plain, const juce::Image& grit)
+{
     // A face already resampled is kept when the same face comes again.
     if (plain != backgroundImage)
         scaledBackground = ScaledFace (plain);
@@ -23,7 +38,6 @@ void GritBackgroundLayer::setImages (const juce::Image& plain, const juce::Image
         scaledGrit = ScaledFace (grit);
     backgroundImage = plain;
     gritImage = grit;
-    repaint();
 }
 
 void GritBackgroundLayer::setGritVisible (bool visible, bool animate)
@@ -132,13 +146,25 @@ void GritBackgroundLayer::drawFace (juce::Graphics& g, ScaledFace& face, juce::R
 void GritBackgroundLayer::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
+    const auto showsGrit = gritOpacity > 0.001f;
+
+    if (pendingBackground.valid())
+    {
+        adopt (pendingBackground.get(), gritImage);
+        pendingBackground = {};
+    }
+    if (showsGrit && pendingGrit.valid())
+    {
+        adopt (backgroundImage, pendingGrit.get());
+        pendingGrit = {};
+    }
 
     if (backgroundImage.isValid())
         drawFace (g, scaledBackground, bounds);
     else
         g.fillAll (UiPalette::backgroundDark);
 
-    if (gritImage.isValid() && gritOpacity > 0.001f)
+    if (gritImage.isValid() && showsGrit)
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.setOpacity (juce::jlimit (0.0f, 1.0f, gritOpacity));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/EmbeddedImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The editor's background: the plain face, with the grit face faded over it while the Grit stage
@@ -13,6 +15,8 @@ public:
     ~GritBackgroundLayer() override;
 
     void setImages (const juce::Image& plain, const juce::Image& grit);
+    // Faces that may still be decoding: a paint waits only for the face it shows.
+    void setImages (EmbeddedImageFuture plain, EmbeddedImageFuture grit);
 
     // Fades the grit face in or out over 150 ms, or shows the end state at once.
     void setGritVisible (bool visible, bool animate);
@@ -43,9 +47,11 @@ private:
         void update (int w, int h, float pixelScale);
     };
 
+    void adopt (const juce::Image& plain, const juce::Image& grit);
     static void drawFace (juce::Graphics& g, ScaledFace& face, juce::Rectangle<int> bounds);
 
     juce::Image backgroundImage, gritImage;
+    EmbeddedImageFuture pendingBackground, pendingGrit;
     ScaledFace scaledBackground, scaledGrit;
     float gritOpacity = 0.0f;
     float fadeFrom = 0.0f;

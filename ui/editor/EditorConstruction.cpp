@@ -35,6 +35,11 @@ QuarnAudioProcessorEditor::QuarnAudioProcessorEditor (QuarnAudioProcessor& p)
     , levelMeter (meterValues)
     , gainReductionMeter (meterValues)
 {
+    // The faces decode while the editor and its window are set up; a paint waits only for the face
+    // it shows.
+    backgroundImage = sharedEmbeddedImageSoon ({"QUARN_BG_png"});
+    gritBackgroundImage = sharedEmbeddedImageSoon ({"QUARN_BG_GRIT_png"});
+
     // The first resized runs before any child is added and before the background exists.
     setSize (800, 480);
     setWantsKeyboardFocus (true);
@@ -46,14 +51,11 @@ QuarnAudioProcessorEditor::QuarnAudioProcessorEditor (QuarnAudioProcessor& p)
     lastStateChangeCount = audioProcessor.getStateChangeCount();
     presetStore = audioProcessor.getPresetStore();
 
-    const auto images = sharedEmbeddedImages ({{"QUARN_BG_png"},
-                                               {"QUARN_KNOB_WHITE_png", 96, 96},
-                                               {"QUARN_SLIDER_WHITE_png", 40, 40},
-                                               {"QUARN_SLIDER_PINK_png", 72, 40}});
-    backgroundImage = images[0];
-    knobImage = images[1];
-    whiteThumbImage = images[2];
-    pinkThumbImage = images[3];
+    const auto images = sharedEmbeddedImages (
+        {{"QUARN_KNOB_WHITE_png", 96, 96}, {"QUARN_SLIDER_WHITE_png", 40, 40}, {"QUARN_SLIDER_PINK_png", 72, 40}});
+    knobImage = images[0];
+    whiteThumbImage = images[1];
+    pinkThumbImage = images[2];
     whiteThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (whiteThumbImage, juce::Rectangle<int> (0, 0, 40, 40));
     pinkThumbLookAndFeel = std::make_unique<QuarnThumbLAF> (pinkThumbImage, juce::Rectangle<int> (0, 0, 72, 40));
     knobLookAndFeel = std::make_unique<QuarnKnobLAF> (knobImage);
@@ -355,12 +357,6 @@ void QuarnAudioProcessorEditor::showCurrentState()
 
 void QuarnAudioProcessorEditor::showGritFace (bool gritOn, bool animate)
 {
-    if (gritOn && !gritBackgroundImage.isValid())
-    {
-        gritBackgroundImage = sharedEmbeddedImages ({{"QUARN_BG_GRIT_png"}})[0];
-        gritBackground->setImages (backgroundImage, gritBackgroundImage);
-    }
-
     gritBackground->setGritVisible (gritOn, animate);
 }
 

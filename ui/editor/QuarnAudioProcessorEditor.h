@@ -14,6 +14,7 @@
 #include "ui/controls/QuarnLEDBar.h"
 #include "ui/dialogs/EmbeddedDialogStack.h"
 #include "ui/editor/PresetMenu.h"
+#include "ui/look/EmbeddedImage.h"
 #include "ui/look/HalvexHitboxLNF.h"
 #include "ui/look/QuarnButtonLAF.h"
 #include "ui/look/QuarnKnobLAF.h"
@@ -88,8 +89,7 @@ public:
     void updateFilterTypeButton();
     void updateShortcutsButton();
     void applyGritTextColours (bool gritOn);
-    // Fades the grit face in or out; the face is decoded when first shown, so that an editor opened
-    // with Grit off does not wait for it.
+    // Fades the grit face in or out.
     void showGritFace (bool gritOn, bool animate);
     void updateSlotSelection();
     // Everything that shows the processor's state but has no attachment: after a slot switch, a
@@ -200,8 +200,8 @@ public:
     juce::ComponentPeer* pointerSyncedPeer = nullptr;
     QuarnAudioProcessor& audioProcessor;
 
-    juce::Image backgroundImage;
-    juce::Image gritBackgroundImage;
+    EmbeddedImageFuture backgroundImage;
+    EmbeddedImageFuture gritBackgroundImage;
     juce::Image knobImage;
     juce::Image whiteThumbImage;
     juce::Image pinkThumbImage;

@@ -3,50 +3,29 @@
 #include "BinaryData.h"
 
 #include <map>
-#include <thread>
 #include <tuple>
 
 namespace
 {
 // Released with JUCE's other shutdown objects rather than at library unload, after JUCE's own.
+// Its futures wait for any decoding still running, so no decoder outlives the library.
 class SharedImages : private juce::DeletedAtShutdown
 {
 public:
     ~SharedImages() override { clearSingletonInstance(); }
 
-    std::vector<juce::Image> get (std::initializer_list<EmbeddedImageRequest> requests)
+    EmbeddedImageFuture get (const EmbeddedImageRequest& request)
     {
         const juce::ScopedLock lock (mutex);
-        std::vector<juce::Image*> missing;
-        std::vector<const EmbeddedImageRequest*> missingRequests;
-
-        for (const auto& request : requests)
-        {
-            auto [it, added] = images.try_emplace (keyOf (request));
-            if (added)
-            {
-                missing.push_back (&it->second);
-                missingRequests.push_back (&request);
-            }
-        }
-
-        // Decoding one 1600 by 960 PNG is tens of milliseconds: the first editor need not wait for
-        // them one after another.
-        std::vector<std::thread> decoders;
-        for (size_t i = 1; i < missing.size(); ++i)
-            decoders.emplace_back (
-                [image = missing[i], request = missingRequests[i]]
-                { *image = decodeEmbeddedImage (request->resourceName, request->width, request->height); });
-        if (!missing.empty())
-            *missing[0] = decodeEmbeddedImage (missingRequests[0]->resourceName, missingRequests[0]->width,
-                                               missingRequests[0]->height);
-        for (auto& decoder : decoders)
-            decoder.join();
-
-        std::vector<juce::Image> result;
-        for (const auto& request : requests)
-            result.push_back (images[keyOf (request)]);
-        return result;
+        auto [it, added] = images.try_emplace (keyOf (request));
+        // Decoding a 1600 by 960 PNG takes tens of milliseconds: an editor sets up everything else
+        // and its window meanwhile.
+        if (added)
+            it->second = std::async (std::launch::async,
+                                     [name = std::string (request.resourceName), w = request.width, h = request.height]
+                                     { return decodeEmbeddedImage (name.c_str(), w, h); })
+                             .share();
+        return it->second;
     }
 
     JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL_INLINE (SharedImages)
@@ -60,7 +39,7 @@ private:
     }
 
     juce::CriticalSection mutex;
-    std::map<Key, juce::Image> images;
+    std::map<Key, EmbeddedImageFuture> images;
 };
 } // namespace
 
@@ -80,7 +59,19 @@ juce::Image decodeEmbeddedImage (const char* resourceName, int width, int height
     return image;
 }
 
+EmbeddedImageFuture sharedEmbeddedImageSoon (EmbeddedImageRequest request)
+{
+    return SharedImages::getInstance()->get (request);
+}
+
 std::vector<juce::Image> sharedEmbeddedImages (std::initializer_list<EmbeddedImageRequest> requests)
 {
-    return SharedImages::getInstance()->get (requests);
+    std::vector<EmbeddedImageFuture> pending;
+    for (const auto& request : requests)
+        pending.push_back (sharedEmbeddedImageSoon (request));
+
+    std::vector<juce::Image> images;
+    for (auto& image : pending)
+        images.push_back (image.get());
+    return images;
 }

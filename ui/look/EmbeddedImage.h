@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <future>
 #include <initializer_list>
 #include <vector>
 
@@ -16,7 +17,13 @@ struct EmbeddedImageRequest
     int width = 0, height = 0;
 };
 
-// The same images decoded once per process and shared by every caller, in the order asked for:
-// the ones not decoded yet are decoded side by side, each on a thread of its own. Their pixels
-// are shared, so nobody may draw into them.
+// An embedded image that may still be decoding on a thread of its own; get() waits for it.
+using EmbeddedImageFuture = std::shared_future<juce::Image>;
+
+// The same images decoded once per process and shared by every caller. Pixels are shared, so
+// nobody may draw into them. The first asking for an image starts its decoding on a thread of its
+// own, so several decode side by side.
+EmbeddedImageFuture sharedEmbeddedImageSoon (EmbeddedImageRequest request);
+
+// As above, waiting for all of them; in the order asked for.
 std::vector<juce::Image> sharedEmbeddedImages (std::initializer_list<EmbeddedImageRequest> requests);
