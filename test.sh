@@ -14,22 +14,116 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
 cmake --build build
 
-# The two sanitizer builds (below) compile while the Release tests run: many of those tests wait
-# on windows and timers one at a time and leave cores idle. The builds yield the processor to them.
-# The sanitizer builds take the images the Release build drew rather than build the drawing tool
-# again.
-echo "test.sh: ThreadSanitizer and AddressSanitizer builds start beside the tests (log: build-sanitizers.log)"
-build_sanitizers()
+# The two sanitizer builds compile while the Release tests run: many of those tests wait on
+# windows and timers one at a time and leave cores idle. The builds yield the processor to them.
+# Each sanitizer's tests start as soon as its build is done, beside the other build and each other,
+# each group with a log of its own in build-sanitizers/ that is shown when it fails. The sanitizer
+# builds take the images the Release build drew rather than build the drawing tool again.
+echo "test.sh: ThreadSanitizer and AddressSanitizer builds and tests start beside the tests (logs: build-sanitizers/)"
+rm -rf build-sanitizers && mkdir -p build-sanitizers
+
+# Windowed tests run side by side, so each group has virtual displays of its own, numbered from
+# its own base (xvfb-run takes the first free number from there), apart from the Release tests'.
+on_display()
 {
+    local base=$1
+    shift
+    xvfb-run -a -n "$base" -s "-screen 0 1280x1024x24" "$@"
+}
+
+# Runs a command with its output added to build-sanitizers/NAME.log; on failure, shows the log's
+# end. (A function run here runs without errexit, so each one below keeps its own failures.)
+logged()
+{
+    local name=$1
+    shift
+    if "$@" >> "build-sanitizers/$name.log" 2>&1; then
+        echo "test.sh: $name passed"
+    else
+        echo "test.sh: $name FAILED; last lines of build-sanitizers/$name.log:"
+        tail -n 60 "build-sanitizers/$name.log"
+        return 1
+    fi
+}
+
+# Every test of a binary matching a gtest filter, each in a process of its own, on a display from
+# the base given.
+each_alone()
+{
+    local base=$1 binary=$2 filter=$3 test failed=0
+    for test in $("$binary" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
+        on_display "$base" "$binary" --gtest_filter="$test" || failed=1
+    done
+    return "$failed"
+}
+
+# The state stress test and the editor's hand-over of automation from another thread under
+# ThreadSanitizer: any data race between host save and restore, the slot operations, automation and
+# the editor fails the run.
+tsan_tests()
+{
+    export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+    local failed=0
+    build-tsan/tests/quarn_state_stress_tests || failed=1
+    build-tsan/tests/quarn_editor_tests --gtest_filter='EditorHandOver.*' || failed=1
+    return "$failed"
+}
+
+# The in-process tests (the parsers of chunks, slot blocks and preset files among them) under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+asan_unit_tests()
+{
+    ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$1"
+}
+
+# The widgets must also leak nothing. The value-entry and slot-menu tests use a real window, its
+# keyboard focus and the message loop, so each runs in a process of its own, as CTest runs them.
+asan_ui_tests()
+{
+    export ASAN_OPTIONS="halt_on_error=1"
+    local window_tests='InlineEntryWindow.*:StateMenuWindow.*' failed=0
+    on_display 200 build-asan/tests/ui/quarn_ui_tests --gtest_filter="-$window_tests" || failed=1
+    each_alone 200 build-asan/tests/ui/quarn_ui_tests "$window_tests" || failed=1
+    return "$failed"
+}
+
+# The editor window: 200 open and close cycles while audio and automation run, closing it at every
+# step of its fades, and the rest of its tests; those that need the keyboard focus each alone.
+asan_editor_tests()
+{
+    export ASAN_OPTIONS="halt_on_error=1"
+    local window_tests='EditorFocusWindow.*:EditorSlotMenuWindow.*:EditorHoverWindow.*' failed=0
+    on_display 300 build-asan/tests/quarn_editor_tests --gtest_filter="-$window_tests" || failed=1
+    each_alone 300 build-asan/tests/quarn_editor_tests "$window_tests" || failed=1
+    return "$failed"
+}
+
+sanitizers()
+{
+    # Below the Release tests, which some of these overlap.
+    renice -n 10 -p "$BASHPID" >/dev/null
+    export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
     # Side by side: the largest files of one build leave cores idle that the other takes.
-    (cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
-           -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
-     nice -n 10 cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests) &
+    (logged tsan-build cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
+            -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+     logged tsan-build cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests &&
+     logged tsan-tests tsan_tests) &
     local tsan=$!
-    (cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=address,undefined \
-           -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
-     nice -n 10 cmake --build build-asan --target quarn_engine_tests quarn_state_tests quarn_plugin_tests \
-           quarn_ui_tests quarn_editor_tests) &
+    (logged asan-build cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DQUARN_SANITIZE=address,undefined -DQUARN_JUCE_ASSERTIONS=ON -DQUARN_BUILD_BENCHMARKS=OFF \
+            -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+     logged asan-build cmake --build build-asan --target quarn_engine_tests quarn_state_tests \
+            quarn_plugin_tests quarn_ui_tests quarn_editor_tests &&
+     {
+         local jobs=() failed=0 job
+         for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
+             logged "asan-$tests" asan_unit_tests "$tests" & jobs+=($!)
+         done
+         logged asan-ui-tests asan_ui_tests & jobs+=($!)
+         logged asan-editor-tests asan_editor_tests & jobs+=($!)
+         for job in "${jobs[@]}"; do wait "$job" || failed=1; done
+         exit "$failed"
+     }) &
     local asan=$!
     local failed=0
     wait "$tsan" || failed=1
@@ -42,9 +136,9 @@ kill_tree()
     for child in $(pgrep -P "$1"); do kill_tree "$child"; done
     kill "$1" 2>/dev/null || true
 }
-build_sanitizers > build-sanitizers.log 2>&1 &
-sanitizer_builds=$!
-trap 'kill_tree $sanitizer_builds' EXIT
+sanitizers > build-sanitizers/summary.log 2>&1 &
+sanitizer_run=$!
+trap 'kill_tree $sanitizer_run' EXIT
 
 # Tests that open windows need a display; without one, give them a virtual one.
 echo "test.sh: tests (a few minutes)"
@@ -60,49 +154,12 @@ fi
 echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about a minute)"
 tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing
 
-echo "test.sh: waiting for the sanitizer builds"
-if ! wait "$sanitizer_builds"; then
-    echo "test.sh: a sanitizer build failed; last lines of build-sanitizers.log:" >&2
-    tail -n 40 build-sanitizers.log >&2
+echo "test.sh: waiting for the sanitizer builds and their tests"
+sanitizers_passed=1
+wait "$sanitizer_run" || sanitizers_passed=0
+trap - EXIT
+cat build-sanitizers/summary.log
+if [ "$sanitizers_passed" != 1 ]; then
+    echo "test.sh: a sanitizer build or test failed" >&2
     exit 1
 fi
-trap - EXIT
-
-# The state stress test and the editor's hand-over of automation from another thread once more
-# under ThreadSanitizer: any data race between host save and restore, the slot operations,
-# automation and the editor fails the run.
-echo "test.sh: state stress and editor hand-over tests under ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_state_stress_tests
-TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/quarn_editor_tests --gtest_filter='EditorHandOver.*'
-
-# The in-process tests (the parsers of chunks, slot blocks and preset files among them) and the editor's
-# widget tests (sliders outliving their captions, value entries closed in every way) once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
-echo "test.sh: unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
-for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
-    ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$tests"
-done
-# The widgets must also leak nothing. The value-entry and slot-menu tests use a real window, its
-# keyboard focus and the message loop, so each runs in a process of its own, as CTest runs them.
-export ASAN_OPTIONS="halt_on_error=1"
-ui_tests=build-asan/tests/ui/quarn_ui_tests
-with_display=()
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    with_display=(xvfb-run -a -s "-screen 0 1280x1024x24")
-fi
-window_tests='InlineEntryWindow.*:StateMenuWindow.*'
-"${with_display[@]}" "$ui_tests" --gtest_filter="-$window_tests"
-for test in $("$ui_tests" --gtest_list_tests --gtest_filter="$window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
-    "${with_display[@]}" "$ui_tests" --gtest_filter="$test"
-done
-
-# The editor window under the same sanitizers: 200 open and close cycles while audio and
-# automation run, closing it at every step of its fades, and the rest of its tests; those that
-# need the keyboard focus each in a process of their own.
-editor_tests=build-asan/tests/quarn_editor_tests
-editor_window_tests='EditorFocusWindow.*:EditorSlotMenuWindow.*:EditorHoverWindow.*'
-"${with_display[@]}" "$editor_tests" --gtest_filter="-$editor_window_tests"
-for test in $("$editor_tests" --gtest_list_tests --gtest_filter="$editor_window_tests" | awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}'); do
-    "${with_display[@]}" "$editor_tests" --gtest_filter="$test"
-done
