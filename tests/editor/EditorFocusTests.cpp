@@ -302,6 +302,7 @@ TEST_F (EditorFocusWindow, keysActOnTheEditorLastClicked)
         << "the editor clicked last";
     EXPECT_LT (valueOf (ParameterIds::bypassOn), 0.5f) << "the editor clicked first";
 
+    secondProcessor->editorBeingDeleted (second.get());
     second.reset();
     pump (5);
 }

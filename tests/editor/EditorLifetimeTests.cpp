@@ -176,5 +176,6 @@ TEST_F (EditorFixture, editorsShareTheImagesDecodedOnce)
     open (false);
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ (images (*editor)[i].getPixelData(), shared[i].getPixelData()) << i;
+    other.editorBeingDeleted (second.get());
     EXPECT_EQ (shared[0].getPixelAt (400, 240), decodeEmbeddedImage ("QUARN_BG_png").getPixelAt (400, 240));
 }

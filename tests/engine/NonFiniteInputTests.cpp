@@ -1,3 +1,4 @@
+#include "FailOnJuceAssertion.h"
 #include "TestSupport.h"
 
 #include "parameters/ParameterIds.h"
@@ -158,8 +159,12 @@ TEST (NonFiniteInput, anAutomatedValueThatIsNoFiniteNumberKeepsTheLastFiniteValu
             TestSupport::processInBlocks (*reference, before, 256);
             TestSupport::processInBlocks (*processor, beforeToo, 256);
 
-            // What the VST3 wrapper does with a value from the host: straight to the parameter.
-            processor->getParameterState().getParameter (badId)->setValueNotifyingHost (bad);
+            // What the VST3 wrapper does with a value from the host: straight to the parameter,
+            // whose range asserts that it is out of bounds.
+            {
+                const FailOnJuceAssertion::Expect outOfRange ("juce_NormalisableRange.h");
+                processor->getParameterState().getParameter (badId)->setValueNotifyingHost (bad);
+            }
 
             auto expected = TestSupport::noise (2, 8192, 0.7f, 4);
             auto actual = expected;

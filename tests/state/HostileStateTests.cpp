@@ -345,7 +345,7 @@ TEST_F (HostileState, everyPrefixOfARealChunkIsRefusedOrTheWholeDocument)
 TEST_F (HostileState, damagedRealChunksThatAreRefusedChangeNothing)
 {
     QuarnAudioProcessor source;
-    const auto chunk = useBothSlots (source, "User/Damaged \xc3\xa9");
+    const auto chunk = useBothSlots (source, juce::String::fromUTF8 ("User/Damaged \xc3\xa9"));
     const std::string text (static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 9);
 
     juce::Random random (20261217);

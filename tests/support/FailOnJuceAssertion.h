@@ -16,7 +16,31 @@ public:
     void logMessage (const juce::String& message) override
     {
         std::cerr << message << std::endl;
-        if (message.startsWith ("JUCE Assertion failure"))
+        if (message.startsWith ("JUCE Assertion failure") && !isExpected (message))
             ADD_FAILURE() << message;
     }
+
+    // Within its scope, an assertion raised in the named framework file is what the test asked for
+    // (it hands the framework what a hostile host would) and passes. For the message thread only.
+    class Expect
+    {
+    public:
+        explicit Expect (const char* frameworkFile)
+            : previous (expectedIn)
+        {
+            expectedIn = frameworkFile;
+        }
+        ~Expect() { expectedIn = previous; }
+
+    private:
+        const char* previous;
+    };
+
+private:
+    static bool isExpected (const juce::String& message)
+    {
+        return expectedIn != nullptr && message.fromFirstOccurrenceOf (" in ", false, false).startsWith (expectedIn);
+    }
+
+    static inline const char* expectedIn = nullptr;
 };

@@ -67,8 +67,8 @@ inline juce::XmlElement paramTree (std::initializer_list<std::pair<const char*, 
     for (const auto& [id, value] : values)
     {
         auto* param = tree.createNewChildElement ("PARAM");
-        param->setAttribute ("id", id);
-        param->setAttribute ("value", value);
+        param->setAttribute ("id", juce::String::fromUTF8 (id));
+        param->setAttribute ("value", juce::String::fromUTF8 (value));
     }
     return tree;
 }
