@@ -12,7 +12,8 @@ endif()
 function (quarn_sources target)
     target_sources (${target} PRIVATE ${ARGN})
     if (CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        set_source_files_properties (${ARGN} TARGET_DIRECTORY ${target}
-            PROPERTIES COMPILE_OPTIONS "${QUARN_STRICT_WARNINGS}")
+        # After the targets' own -O3, so that a sanitizer build's level holds.
+        set (options ${QUARN_STRICT_WARNINGS} ${QUARN_SANITIZED_OPTIMISATION})
+        set_source_files_properties (${ARGN} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${options}")
     endif()
 endfunction()
