@@ -149,11 +149,6 @@ else
     "${run[@]}"
 fi
 
-# Typing into the editor's fields inside Ardour's GUI under a click-to-focus window manager: the
-# value entry and the preset name must get the keys.
-echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about a minute)"
-tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing
-
 echo "test.sh: waiting for the sanitizer builds and their tests"
 sanitizers_passed=1
 wait "$sanitizer_run" || sanitizers_passed=0
@@ -163,3 +158,10 @@ if [ "$sanitizers_passed" != 1 ]; then
     echo "test.sh: a sanitizer build or test failed" >&2
     exit 1
 fi
+
+# Typing into the editor's fields inside Ardour's GUI under a click-to-focus window manager: the
+# value entry and the preset name must get the keys. Last, once the machine is quiet: run beside
+# the sanitizer builds, with every core compiling, it failed in 2 of 6 runs (once the browser
+# closed before its row was clicked, once the keys went to Ardour's window).
+echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about a minute)"
+tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing
