@@ -9,17 +9,14 @@ tools/setup/deps.sh
 echo "test.sh: formatting (clang-format 14)"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
-echo "test.sh: configure (the first time JUCE's helper tool is built too, about a minute)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
-cmake --build build
-
-# The two sanitizer builds compile while the Release tests run: many of those tests wait on
-# windows and timers one at a time and leave cores idle. The builds yield the processor to them.
+# The two sanitizer builds are configured beside the Release build's configure and build (each
+# configure builds JUCE's helper tool, mostly on one core) and compile once it is done, while the Release tests
+# run: many of those tests wait on windows and timers one at a time and leave cores idle. They
+# yield the processor to the Release build and its tests.
 # Each sanitizer's tests start as soon as its build is done, beside the other build and each other,
 # each group with a log of its own in build-sanitizers/ that is shown when it fails. The sanitizer
 # builds take the images the Release build drew rather than build the drawing tool again.
-echo "test.sh: ThreadSanitizer and AddressSanitizer builds and tests start beside the tests (logs: build-sanitizers/)"
+echo "test.sh: ThreadSanitizer and AddressSanitizer builds and tests start beside the Release build (logs: build-sanitizers/)"
 rm -rf build-sanitizers && mkdir -p build-sanitizers
 
 # Windowed tests run side by side, so each group has virtual displays of its own, numbered from
@@ -98,6 +95,12 @@ asan_editor_tests()
     return "$failed"
 }
 
+# The sanitizer builds take the Release build's images, so they compile once it is done.
+after_release_build()
+{
+    while [ ! -e build-sanitizers/release-built ]; do sleep 1; done
+}
+
 sanitizers()
 {
     # Below the Release tests, which some of these overlap.
@@ -106,12 +109,14 @@ sanitizers()
     # Side by side: the largest files of one build leave cores idle that the other takes.
     (logged tsan-build cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
             -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+     after_release_build &&
      logged tsan-build cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests &&
      logged tsan-tests tsan_tests) &
     local tsan=$!
     (logged asan-build cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DQUARN_SANITIZE=address,undefined -DQUARN_JUCE_ASSERTIONS=ON -DQUARN_BUILD_BENCHMARKS=OFF \
             -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
+     after_release_build &&
      logged asan-build cmake --build build-asan --target quarn_engine_tests quarn_state_tests \
             quarn_plugin_tests quarn_ui_tests quarn_editor_tests &&
      {
@@ -139,6 +144,12 @@ kill_tree()
 sanitizers > build-sanitizers/summary.log 2>&1 &
 sanitizer_run=$!
 trap 'kill_tree $sanitizer_run' EXIT
+
+echo "test.sh: configure (the first time JUCE's helper tool is built too, about a minute)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+echo "test.sh: build everything (a few minutes after build.sh, about 10 from nothing on 8 cores)"
+cmake --build build
+touch build-sanitizers/release-built
 
 # Tests that open windows need a display; without one, give them a virtual one.
 echo "test.sh: tests (a few minutes)"
