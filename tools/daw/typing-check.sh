@@ -262,27 +262,18 @@ note "value entry: $entry"
 empty_spot
 
 # ---- 2. the Save Preset dialog's name
-# Opens the browser and clicks its "Save Preset" row; true when the name dialog shows. Once in a
-# while on a loaded machine the browser is closed again before the click lands (seen once in some
-# thirty runs), so a second attempt is made and reported; the keys are typed only into a dialog.
-open_name_dialog() {
-    press 363 32
-    sleep 0.9
-    shot "2-browser$1"
-    below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; shot "2-browser-again$1"; }
-    below "$(grey 180 100 350 300)" 0.6 || return 1
+press 363 32
+sleep 0.9
+shot 2-browser
+below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; shot 2-browser-again; }
+if below "$(grey 180 100 350 300)" 0.6; then
     # "Save Preset" is the second row from the end: scroll the list down first.
     hover 363 250
     xdotool click --repeat 25 --delay 30 5
     sleep 0.6
     press 230 408
     sleep 0.9
-    shot "2-dialog$1"
-    below "$(grey 90 140 610 200)" 0.3
-}
-if open_name_dialog "" ||
-    { note "no name dialog after the first attempt (pictures 2-browser, 2-dialog); trying once more" &&
-      empty_spot && open_name_dialog "-second"; }; then
+    shot 2-dialog
     note "Save Preset clicked; X focus on $(focus_owner)"
     xdotool key ctrl+a
     xdotool type --delay 60 -- "Typed Name"
@@ -296,7 +287,7 @@ if open_name_dialog "" ||
         below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; }
     fi
 else
-    naming="FAIL: no name dialog after two attempts (pictures 2-browser*, 2-dialog*)"
+    naming="FAIL: the preset browser did not open"
 fi
 note "preset name: $naming"
 
