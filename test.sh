@@ -9,13 +9,12 @@ tools/setup/deps.sh
 echo "test.sh: formatting (clang-format 14)"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
-# The two sanitizer builds are configured beside the Release build's configure and build (each
-# configure builds JUCE's helper tool, mostly on one core) and compile once it is done, while the Release tests
-# run: many of those tests wait on windows and timers one at a time and leave cores idle. They
-# yield the processor to the Release build and its tests.
-# Each sanitizer's tests start as soon as its build is done, beside the other build and each other,
-# each group with a log of its own in build-sanitizers/ that is shown when it fails. The sanitizer
-# builds take the images the Release build drew rather than build the drawing tool again.
+# The two sanitizer builds, at a lower priority: each is configured beside the Release build (a
+# configure builds JUCE's helper tool, mostly on one core) and compiles once that build is done,
+# as it takes the images the Release build drew. They then compile beside the Release tests, many
+# of which wait on windows and timers and leave cores idle. Each sanitizer's tests start as soon as
+# its build is done, in groups side by side, each with a log in build-sanitizers/ that is shown
+# when it fails.
 echo "test.sh: ThreadSanitizer and AddressSanitizer builds and tests start beside the Release build (logs: build-sanitizers/)"
 rm -rf build-sanitizers && mkdir -p build-sanitizers
 
@@ -95,7 +94,6 @@ asan_editor_tests()
     return "$failed"
 }
 
-# The sanitizer builds take the Release build's images, so they compile once it is done.
 after_release_build()
 {
     while [ ! -e build-sanitizers/release-built ]; do sleep 1; done
@@ -171,8 +169,7 @@ if [ "$sanitizers_passed" != 1 ]; then
 fi
 
 # Typing into the editor's fields inside Ardour's GUI under a click-to-focus window manager: the
-# value entry and the preset name must get the keys. Last, once the machine is quiet: run beside
-# the sanitizer builds, with every core compiling, it failed in 2 of 6 runs (once the browser
-# closed before its row was clicked, once the keys went to Ardour's window).
+# value entry and the preset name must get the keys. Last, once the machine is quiet: beside the
+# sanitizer builds the browser once closed before its row was clicked.
 echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about a minute)"
 tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing
