@@ -63,7 +63,10 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);
 
     // The wander follows a new random target every 0.25 to 0.6 s.
-    random.setSeedRandomly();
+    if (wanderSeed)
+        random.setSeed (*wanderSeed);
+    else
+        random.setSeedRandomly();
     wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float)sampleRate));
     wanderValue = wanderTarget = 0.0f;
     wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * random.nextFloat()) * sampleRate);

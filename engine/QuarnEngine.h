@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 
 // The processing engine: reads the parameters through pointers taken once, smooths them into
 // per-sample ramps, and runs the input gain and filters, the character stages, Grit, the clamp,
@@ -37,6 +38,10 @@ public:
 
     // Processes up to two channels in place; does nothing before the first prepare.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Makes the Trafo rate wander repeat from one prepare to the next, which it otherwise draws
+    // from the clock; for measuring the engine against a reference.
+    void seedWander (juce::int64 seed) noexcept { wanderSeed = seed; }
 
     // The live parameters were replaced: the next block fades in from the last output.
     void markStateReloaded() noexcept { stateReloaded = true; }
@@ -142,6 +147,7 @@ private:
     bool warmTailCleared = false;
 
     juce::Random random;
+    std::optional<juce::int64> wanderSeed;
     float wanderValue = 0.0f, wanderTarget = 0.0f, wanderCoef = 0.0f;
     int wanderSamplesLeft = 0;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/FastTanh.h"
-
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -62,7 +60,7 @@ inline float tubeWindow (float level, float lo, float hi, float scale)
 }
 
 // Linear up to (1 - knee) x ceiling, then a tanh bend that approaches the ceiling without
-// passing it, with slope 1 where the bend starts (tanh within two float roundings).
+// passing it, with slope 1 where the bend starts.
 inline float softClip (float x, float ceiling, float knee)
 {
     if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
@@ -76,7 +74,7 @@ inline float softClip (float x, float ceiling, float knee)
         return x;
 
     const auto width = std::max (ceiling - start, 1.0e-9f);
-    const auto y = std::min (start + width * fastTanh ((magnitude - start) / width), ceiling);
+    const auto y = std::min (start + width * std::tanh ((magnitude - start) / width), ceiling);
     return x < 0.0f ? -y : y;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/stages/Biquad.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 
-// Four second-order sections side by side, say two designs on two channels, each with the
-// framework filter's arithmetic (transposed direct form II, state snapped to zero at the end of
-// each block). One vector step advances all four, so their recursions overlap instead of each
-// waiting on its own previous sample; multiplies and adds stay separate, as in the scalar form.
+// Four second-order sections side by side, say two designs on two channels, each computing
+// exactly what the framework's per-sample filter computes. One vector step advances all four, so
+// their recursions overlap instead of each waiting on its own previous sample.
 class BiquadLanes
 {
 public:
@@ -37,13 +38,12 @@ public:
         std::fill (std::begin (s2), std::end (s2), 0.0f);
     }
 
-    // One sample through one lane alone: the framework's per-sample path, without the snap.
+    // One sample through one lane alone.
     float processSample (int lane, float x) noexcept
     {
-        const auto out = coefficients[0][lane] * x + s1[lane];
-        s1[lane] = coefficients[1][lane] * x - coefficients[3][lane] * out + s2[lane];
-        s2[lane] = coefficients[2][lane] * x - coefficients[4][lane] * out;
-        return out;
+        const Biquad::Coefficients<float> c{coefficients[0][lane], coefficients[1][lane], coefficients[2][lane],
+                                            coefficients[3][lane], coefficients[4][lane]};
+        return Biquad::step (x, c, s1[lane], s2[lane]);
     }
 
     // A block runs between begin and end, with the state held in registers meanwhile.
@@ -51,39 +51,23 @@ public:
     {
         explicit Block (BiquadLanes& owner) noexcept
             : lanes (owner)
-            , b0 (load (owner.coefficients[0]))
-            , b1 (load (owner.coefficients[1]))
-            , b2 (load (owner.coefficients[2]))
-            , a1 (load (owner.coefficients[3]))
-            , a2 (load (owner.coefficients[4]))
+            , c{load (owner.coefficients[0]), load (owner.coefficients[1]), load (owner.coefficients[2]),
+                load (owner.coefficients[3]), load (owner.coefficients[4])}
             , v1 (load (owner.s1))
             , v2 (load (owner.s2))
         {
         }
 
-        // Snaps and stores the state, as the framework does after each block.
         ~Block()
         {
             v1.copyToRawArray (lanes.s1);
             v2.copyToRawArray (lanes.s2);
-
-            for (int lane = 0; lane < numLanes; ++lane)
-            {
-                juce::dsp::util::snapToZero (lanes.s1[lane]);
-                juce::dsp::util::snapToZero (lanes.s2[lane]);
-            }
         }
 
-        Vector step (Vector input) noexcept
-        {
-            const auto output = input * b0 + v1;
-            v1 = input * b1 - output * a1 + v2;
-            v2 = input * b2 - output * a2;
-            return output;
-        }
+        Vector step (Vector input) noexcept { return Biquad::step (input, c, v1, v2); }
 
         BiquadLanes& lanes;
-        const Vector b0, b1, b2, a1, a2;
+        const Biquad::Coefficients<Vector> c;
         Vector v1, v2;
 
         JUCE_DECLARE_NON_COPYABLE (Block)

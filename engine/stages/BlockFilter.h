@@ -4,22 +4,12 @@
 
 #include <array>
 
-// Sub-block scratch for stages that run their filters through the framework's block path, which
+// Sub-block scratch for stages that run their filters over a stretch of samples at a time, which
 // keeps coefficients and state in registers instead of a call per sample.
 namespace BlockFilter
 {
 constexpr int scratchLength = 256;
 using Scratch = std::array<float, (size_t)scratchLength>;
-
-// Filters count (at most scratchLength) samples of src into dst.
-inline void run (juce::dsp::IIR::Filter<float>& filter, const float* src, float* dst, int count) noexcept
-{
-    if (src != dst)
-        std::copy (src, src + count, dst);
-
-    juce::dsp::AudioBlock<float> block (&dst, 1, (size_t)count);
-    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-}
 
 // A stage's filters may run a whole chunk at once only when its amount stays above the guard
 // for every sample (a linear ramp's two ends bound it).

@@ -23,9 +23,8 @@ struct GritStage
 
     static Timing timingFor (float modeAverage, float sampleRate) noexcept
     {
-        const auto msToSamples = 0.001f * sampleRate;
-        return {std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * msToSamples)),
-                std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * msToSamples))};
+        return {std::exp (-1.0f / ((2.0f + 2.0f * modeAverage) * 0.001f * sampleRate)),
+                std::exp (-1.0f / ((120.0f + 120.0f * modeAverage) * 0.001f * sampleRate))};
     }
 
     void prepare (const StageSetup& spec) noexcept

@@ -1,30 +1,22 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/stages/Biquad.h"
 
-#include <algorithm>
-
-// The framework's per-sample biquad (transposed direct form II, outputs within 1e-8 of zero
-// snapped to it) with the same arithmetic, but its coefficients and state plain members, so a
-// loop can copy them into registers instead of reloading them around every store.
+// The framework's older per-sample filter (outputs within 1e-8 of zero snapped to it) with its
+// coefficients and state plain members, so a loop can copy them into registers instead of
+// reloading them around every store.
 struct RawBiquad
 {
     void setCoefficients (const juce::IIRCoefficients& design) noexcept
     {
-        std::copy (design.coefficients, design.coefficients + 5, c);
+        const auto* k = design.coefficients;
+        c = {k[0], k[1], k[2], k[3], k[4]};
     }
 
     void reset() noexcept { v1 = v2 = 0.0f; }
 
-    float processSingleSampleRaw (float in) noexcept
-    {
-        auto out = c[0] * in + v1;
-        JUCE_SNAP_TO_ZERO (out);
-        v1 = c[1] * in - c[3] * out + v2;
-        v2 = c[2] * in - c[4] * out;
-        return out;
-    }
+    float processSingleSampleRaw (float in) noexcept { return Biquad::step<Biquad::SnapOutputToZero> (in, c, v1, v2); }
 
-    float c[5]{};
+    Biquad::Coefficients<float> c{};
     float v1 = 0.0f, v2 = 0.0f;
 };

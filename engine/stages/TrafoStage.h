@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/BiquadLanes.h"
 #include "engine/stages/BlockFilter.h"
@@ -46,8 +45,7 @@ struct TrafoStage
     }
 
     // Runs one chunk of an active stage; trafo is the switch ramp. The shelves run first over a
-    // sub-block, then each channel's saturation over it in a loop without branches or calls,
-    // which the compiler runs four samples at once.
+    // sub-block, then each channel's saturation over it.
     void process (const StageChunk& chunk, const float* trafo) noexcept;
 
     // Lanes 0 and 1: the shelf of each channel (2 and 3 idle).
@@ -82,7 +80,7 @@ private:
                 const auto s = shelved[j];
                 const auto f = s * (1.0f + 0.02f * a[j]);
                 const auto modernDrive = 1.3f + 0.1f * b[j];
-                auto y = f + (fastTanhWithoutBranch (modernDrive * f) - f) * 0.4f;
+                auto y = f + (std::tanh (modernDrive * f) - f) * 0.4f;
 
                 if constexpr (voicing != Voicing::modern)
                 {

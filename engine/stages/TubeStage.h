@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/FastTanh.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/StageChunk.h"
 #include "engine/stages/StageSetup.h"
@@ -48,7 +47,7 @@ struct TubeStage
     Window modernWindow, vintageWindow;
 
 private:
-    // The tube step without branches or calls, so a loop over it runs four samples at once.
+    // The tube step for one sample, with the voice chosen once per stretch.
     template <Voicing voicing>
     float shape (float x, float u, float m) const noexcept
     {
@@ -56,9 +55,7 @@ private:
 
         const auto a = 0.8f * u * TransferCurves::tubeWindow (e, modernWindow.lo, modernWindow.hi, modernWindow.scale);
         const auto modern =
-            a > 1.0e-4f
-                ? x + a * (fastTanhWithoutBranch (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x)
-                : x;
+            a > 1.0e-4f ? x + a * (std::tanh (modernWindow.drive * x) / modernWindow.drive * tubeMakeupGain - x) : x;
 
         if constexpr (voicing == Voicing::modern)
             return modern;

@@ -3,8 +3,6 @@
 #include "engine/InputFilters.h"
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
-#include "engine/FastExp.h"
-#include "engine/FastTanh.h"
 #include "engine/stages/FxStage.h"
 #include "engine/stages/RawBiquad.h"
 #include "engine/stages/SineLfo.h"
@@ -337,65 +335,6 @@ TEST (ToneStages, everyFixedDesignStaysStableAndFiniteFrom8To192Kilohertz)
                     ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) < 8.0f) << sampleRate << " Hz: " << sample;
         }
     }
-}
-
-namespace
-{
-// The largest distance of a tanh form from the standard tanh over -20 .. 20, in units in the last place.
-template <typename Tanh>
-float worstUlpsFromStandardTanh (Tanh&& tanh)
-{
-    float worstUlps = 0.0f;
-
-    for (int i = -2000000; i <= 2000000; ++i)
-    {
-        const auto x = (float)i * 1.0e-5f;
-        const auto expected = std::tanh (x);
-        const auto ulp = std::max (std::nextafter (std::abs (expected), 2.0f) - std::abs (expected), 1.0e-45f);
-        worstUlps = std::max (worstUlps, std::abs (tanh (x) - expected) / ulp);
-    }
-
-    return worstUlps;
-}
-} // namespace
-
-TEST (ToneStages, fastTanhStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
-{
-    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanh (x); }), 2.0f);
-    EXPECT_EQ (fastTanh (0.0f), 0.0f);
-    EXPECT_EQ (fastTanh (1000.0f), 1.0f);
-    EXPECT_EQ (fastTanh (-1000.0f), -1.0f);
-}
-
-TEST (ToneStages, fastTanhWithoutBranchStaysWithinTwoUnitsInTheLastPlaceOfTheStandardTanh)
-{
-    EXPECT_LE (worstUlpsFromStandardTanh ([] (float x) { return fastTanhWithoutBranch (x); }), 2.0f);
-    EXPECT_EQ (fastTanhWithoutBranch (0.0f), 0.0f);
-    EXPECT_EQ (fastTanhWithoutBranch (1000.0f), 1.0f);
-    EXPECT_EQ (fastTanhWithoutBranch (-1000.0f), -1.0f);
-
-    // Below 1 both forms are the same Padé arithmetic.
-    for (int i = -99999; i <= 99999; ++i)
-    {
-        const auto x = (float)i * 1.0e-5f;
-        ASSERT_EQ (fastTanhWithoutBranch (x), fastTanh (x)) << x;
-    }
-}
-
-TEST (ToneStages, fastExpStaysWithinThreeUnitsInTheLastPlaceOfTheStandardExp)
-{
-    float worstUlps = 0.0f;
-
-    for (int i = -870000; i <= 880000; ++i)
-    {
-        const auto y = (float)i * 1.0e-4f; // -87 .. 88
-        const auto expected = std::exp (y);
-        const auto ulp = std::nextafter (expected, 2.0f * expected) - expected;
-        worstUlps = std::max (worstUlps, std::abs (fastExp (y) - expected) / ulp);
-    }
-
-    EXPECT_LE (worstUlps, 3.0f);
-    EXPECT_EQ (fastExp (0.0f), 1.0f);
 }
 
 TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)

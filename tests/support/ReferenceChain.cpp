@@ -1,0 +1,941 @@
+#include "ReferenceChain.h"
+
+#include "parameters/ParameterIds.h"
+#include "parameters/ValueMappings.h"
+
+#include <cmath>
+
+// Everything here follows the description of the effect step by step and in its own words; where
+// two places write one value in another order (the release coefficient), each is kept as written.
+
+namespace
+{
+namespace ids = ParameterIds;
+
+float clampf (float v, float lo, float hi)
+{
+    return std::min (std::max (v, lo), hi);
+}
+
+float smoothstep (float t)
+{
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float dbToGain (float dB)
+{
+    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
+}
+
+float gainFactor (float dB)
+{
+    return std::pow (10.0f, dB / 20.0f);
+}
+
+const float clipCeilingFactor = gainFactor (-0.001f);
+const float limitThresholdFactor = gainFactor (-0.05f);
+const float safeLimitThreshold = gainFactor (-0.01f);
+const float safeLimitCeiling = gainFactor (-0.003f);
+
+float rationalTanh (float x)
+{
+    const auto c = clampf (x, -3.0f, 3.0f);
+    const auto square = c * c;
+    return c * (27.0f + square) / (27.0f + 9.0f * square);
+}
+
+float tubeWindow (float level, float lo, float hi, float scale)
+{
+    if (level >= hi)
+        return 1.0f;
+    if (level <= lo)
+        return 0.0f;
+    return smoothstep (clampf ((level - lo) * scale, 0.0f, 1.0f));
+}
+
+float gainRatio (float in, float out)
+{
+    if (std::abs (in) <= 1.0e-20f)
+        return 1.0f;
+    return clampf (std::abs (out) / std::abs (in), 1.0e-6f, 1.0f);
+}
+
+float softClip (float x, float ceiling, float knee)
+{
+    if (juce::exactlyEqual (x, 0.0f) || ceiling <= 1.0e-9f)
+        return x;
+
+    knee = clampf (knee, 0.001f, 0.49f);
+    const auto start = (1.0f - knee) * ceiling;
+
+    if (std::abs (x) <= start)
+        return x;
+
+    const auto width = std::max (ceiling - start, 1.0e-9f);
+    auto y = start + width * std::tanh ((std::abs (x) - start) / width);
+    y = std::min (y, ceiling);
+    return x < 0.0f ? -y : y;
+}
+
+float clipToCeiling (float x, float ceiling, int shape)
+{
+    if (shape == 1)
+        return softClip (x, ceiling, 0.08f);
+    if (shape >= 2)
+        return softClip (x, ceiling, 0.18f);
+    return clampf (x, -ceiling, ceiling);
+}
+
+float kneeGainReductionDb (float level, float threshold, float ratio, float width)
+{
+    const auto v = level - threshold;
+    const auto h = width / 2.0f;
+
+    if (v <= -h)
+        return 0.0f;
+    if (v >= h)
+        return v / ratio - v;
+    return -(1.0f - 1.0f / ratio) * (v + h) * (v + h) / (2.0f * width);
+}
+
+float asymSaturationCore (float x, float drive, float bias)
+{
+    return (rationalTanh (drive * (x + bias)) - rationalTanh (drive * bias)) / std::max (drive, 0.25f);
+}
+
+float gritAsymSaturation (float x, float m)
+{
+    return x + (0.55f + 0.17f * m) * (asymSaturationCore (x, 1.45f + 0.45f * m, 0.045f + 0.04f * m) - x);
+}
+
+float gritPreShape (float x, float ceiling, float amount)
+{
+    const auto r = std::abs (x / std::max (ceiling, 1.0e-6f));
+    const auto e = clampf ((r - 0.55f) / 0.43f, 0.0f, 1.0f);
+    return x * (1.0f + amount * (1.0f - r * r) * (1.0f - smoothstep (e)));
+}
+
+float gritTopSaturation (float y, float ceiling, float m)
+{
+    const auto lo = ceiling * std::pow (10.0f, -0.25f);
+    const auto hi = ceiling * std::pow (10.0f, 0.05f);
+    const auto e = smoothstep (clampf ((std::abs (y) - lo) / std::max (hi - lo, 1.0e-9f), 0.0f, 1.0f));
+    const auto g = 1.65f + 0.5f * m;
+    return y + (rationalTanh (g * y) / g - y) * e * (0.48f + 0.17f * m);
+}
+
+bool moving (const std::vector<float>& ramp, int count, float tolerance)
+{
+    return count >= 2 && std::abs (ramp[(size_t)count - 1] - ramp[0]) > tolerance;
+}
+
+template <typename Smoothed>
+void fill (Smoothed& smoothed, std::vector<float>& ramp, int count)
+{
+    if (!smoothed.isSmoothing())
+    {
+        juce::FloatVectorOperations::fill (ramp.data(), smoothed.getCurrentValue(), count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        ramp[(size_t)i] = smoothed.getNextValue();
+}
+
+void fillCoefficient (juce::SmoothedValue<float>& smoothed, std::vector<float>& ramp, int count, bool& ramping,
+                      float& value)
+{
+    value = smoothed.getCurrentValue();
+    ramping = smoothed.isSmoothing();
+
+    if (ramping)
+        for (int i = 0; i < count; ++i)
+            ramp[(size_t)i] = smoothed.getNextValue();
+    else
+        smoothed.skip (count);
+}
+
+// One peak envelope step: instant attack, release toward the target.
+void followPeak (float& e, float p, float threshold, float release)
+{
+    const auto target = p > threshold ? threshold / std::max (p, 1.0e-20f) : 1.0f;
+    e = e > target ? target : (1.0f - release) * target + release * e;
+}
+} // namespace
+
+ReferenceChain::ReferenceChain (juce::AudioProcessorValueTreeState& p)
+    : parameters (p)
+{
+}
+
+float ReferenceChain::raw (const char* id) const
+{
+    return parameters.getRawParameterValue (id)->load();
+}
+
+void ReferenceChain::prepare (double fs, int maxBlock, int n, juce::int64 wanderSeed)
+{
+    numPreparedChannels = n;
+    currentSampleRate = std::max ((float)fs, 1.0f);
+    tubeMakeupGain = std::pow (10.0f, 0.015f);
+
+    for (auto* s : {&inGainSmooth, &outGainSmooth, &ceilingGainSmooth, &warmSmooth, &trafoSmooth, &tubeSmooth,
+                    &claraSmooth, &gritSmooth, &fxSmooth, &releaseCoefSmooth, &dualMonoSmooth, &bypassMixSmooth})
+        s->reset (fs, 0.02);
+    hpfCutoffSmooth.reset (fs, 0.025);
+    lpfCutoffSmooth.reset (fs, 0.025);
+    hpfOnSmooth.reset (fs, 0.04);
+    lpfOnSmooth.reset (fs, 0.03);
+    modeSmooth.reset (fs, 0.03);
+    safeOnSmooth.reset (fs, 0.023);
+    safeCoefSmooth.reset (fs, 0.023);
+    declickFadeSmooth.reset (fs, 0.015);
+
+    inGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::inGainDb)));
+    outGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::outGainDb)));
+    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::clampCeilDb)));
+
+    const auto h = snapHpfValue (raw (ids::inputHpf));
+    const auto l = snapLpfValue (raw (ids::inputLpf));
+    const auto hpfOn = h >= 10.0f, lpfOn = l < 20001.0f;
+    const auto nyq = std::max (0.49f * currentSampleRate, 1.0f);
+    const auto lo = std::min (10.0f, nyq);
+    hpfCutoffSmooth.setCurrentAndTargetValue (clampf (hpfOn ? h : 10.0f, lo, nyq));
+    lpfCutoffSmooth.setCurrentAndTargetValue (clampf (lpfOn ? l : 20000.0f, lo, nyq));
+    hpfOnSmooth.setCurrentAndTargetValue (hpfOn ? 1.0f : 0.0f);
+    lpfOnSmooth.setCurrentAndTargetValue (lpfOn ? 1.0f : 0.0f);
+
+    releaseCoefSmooth.setCurrentAndTargetValue (
+        std::exp (-1.0f / (std::max (raw (ids::releaseMs), 1.0f) * 0.001f * currentSampleRate)));
+
+    const std::pair<Linear*, const char*> switches[]{
+        {&warmSmooth, ids::warm}, {&trafoSmooth, ids::trafo}, {&tubeSmooth, ids::tube}, {&claraSmooth, ids::clara},
+        {&gritSmooth, ids::grit}, {&fxSmooth, ids::fx},       {&modeSmooth, ids::mode}};
+    for (auto [smoothed, id] : switches)
+        smoothed->setCurrentAndTargetValue (raw (id) > 0.5f ? 1.0f : 0.0f);
+
+    declickFadeSmooth.setCurrentAndTargetValue (1.0f);
+
+    resetEnvelopes();
+    std::fill (std::begin (stageResetPending), std::end (stageResetPending), false);
+    stateReloaded = false;
+    std::fill (std::begin (declickHold), std::end (declickHold), 0.0f);
+    std::fill (std::begin (lastOutput), std::end (lastOutput), 0.0f);
+
+    random.setSeed (wanderSeed);
+    wanderCoef = std::pow (0.5f, 1.0f / (3.0f * (float)fs));
+    wanderValue = wanderTarget = 0.0f;
+    wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * random.nextFloat()) * fs);
+
+    const auto rampCapacity = std::max (maxBlock, 32768);
+    dryBuffer.setSize (2, rampCapacity, false, false, true);
+    rampLength = std::max (rampCapacity, 1);
+    for (auto* ramp : {&rampInGain,      &rampOutGain, &rampBypassMix,   &rampHpfCutoff,   &rampLpfCutoff,
+                       &rampHpfOn,       &rampLpfOn,   &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold,
+                       &rampReleaseCoef, &rampWarm,    &rampClara,       &rampTrafo,       &rampTube,
+                       &rampGrit,        &rampFx,      &rampMode,        &rampDeclickFade, &rampSafeOn,
+                       &rampSafeCoef,    &rampDualMono})
+        ramp->assign ((size_t)rampLength, 0.0f);
+
+    const auto shelf = juce::IIRCoefficients::makeLowShelf (fs, 130.0, 1.0, std::pow (10.0, 0.3));
+    const auto bell = juce::IIRCoefficients::makePeakFilter (fs, 1000.0, 0.3, std::pow (10.0, 0.075));
+    const auto lowPass = juce::IIRCoefficients::makeLowPass (fs, 8000.0, 0.707);
+    const auto highPass = juce::IIRCoefficients::makeHighPass (fs, 45.0, 2.0);
+
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    const auto trafoDesign = Coefficients::makeLowShelf (fs, 75.0f, 1.0f, (float)std::pow (10.0, 0.075));
+    const auto fxHighA = Coefficients::makeHighPass (fs, 350.0f, 0.707f);
+    const auto fxLowA = Coefficients::makeLowPass (fs, 3000.0f, 0.707f);
+    const auto fxHighB = Coefficients::makeHighPass (fs, 500.0f, 0.707f);
+    const auto fxLowB = Coefficients::makeLowPass (fs, 2200.0f, 0.707f);
+    const auto bellA = Coefficients::makePeakFilter (fs, 3000.0f, 0.707f, (float)std::pow (10.0, 0.15));
+    const auto bellB = Coefficients::makePeakFilter (fs, 2400.0f, 0.9f, (float)std::pow (10.0, 0.25));
+
+    const juce::dsp::ProcessSpec oneChannel{fs, (juce::uint32)std::max (maxBlock, 1), 1};
+
+    for (int c = 0; c < 2; ++c)
+    {
+        warmShelf[c].setCoefficients (shelf);
+        warmBell[c].setCoefficients (bell);
+        warmLowPass[c].setCoefficients (lowPass);
+        warmHighPass[c].setCoefficients (highPass);
+
+        inputHighPass[c].prepare (oneChannel);
+        inputLowPass[c].prepare (oneChannel);
+        inputHighPass[c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        inputLowPass[c].setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        inputHighPass[c].setResonance ((float)(1.0 / std::sqrt (2.0)));
+        inputLowPass[c].setResonance ((float)(1.0 / std::sqrt (2.0)));
+
+        trafoShelf[c].coefficients = trafoDesign;
+        fxHighPassA[c].coefficients = fxHighA;
+        fxLowPassA[c].coefficients = fxLowA;
+        fxHighPassB[c].coefficients = fxHighB;
+        fxLowPassB[c].coefficients = fxLowB;
+        claraBellA[c].coefficients = bellA;
+        claraBellB[c].coefficients = bellB;
+
+        for (auto* f : {&warmShelf[c], &warmBell[c], &warmLowPass[c], &warmHighPass[c]})
+            f->reset();
+        for (auto* f : {&trafoShelf[c], &fxHighPassA[c], &fxLowPassA[c], &fxHighPassB[c], &fxLowPassB[c],
+                        &claraBellA[c], &claraBellB[c]})
+            f->reset();
+    }
+
+    setInputFilterCutoffs (hpfCutoffSmooth.getCurrentValue(), lpfCutoffSmooth.getCurrentValue(), n);
+
+    for (auto [lfo, rate] : {std::pair (&trafoLfoA, 0.25f), std::pair (&trafoLfoB, 0.15f)})
+    {
+        lfo->prepare (oneChannel);
+        lfo->setFrequency (rate);
+        lfo->initialise ([] (float x) { return std::sin (x); });
+    }
+
+    bypassMixSmooth.setCurrentAndTargetValue (raw (ids::bypassOn) > 0.5f ? 0.0f : 1.0f);
+
+    const auto m = (int)raw (ids::safeLimiterMode);
+    lastSafeLimiterMode = m;
+    safeCoefSampleRate = (float)fs;
+    safeCoefSmooth.setCurrentAndTargetValue (std::exp (-1.0f / ((float)fs * (m == 2 ? 0.01f : 0.15f))));
+    safeOnSmooth.setCurrentAndTargetValue (m != 0 ? 1.0f : 0.0f);
+
+    const auto k = (int)raw (ids::clampLinkMode);
+    lastClampLinkMode = k;
+    dualMonoSmooth.setCurrentAndTargetValue (k != 0 ? 1.0f : 0.0f);
+
+    trafoTailSamples = 0;
+}
+
+void ReferenceChain::resetEnvelopes()
+{
+    clampEnvLinked = clampEnvL = clampEnvR = 1.0f;
+    safeEnvLinked = safeEnvL = safeEnvR = 1.0f;
+    gritLevelEnv = 0.0f;
+    gritGain = 1.0f;
+}
+
+float ReferenceChain::clampCutoff (float fc) const
+{
+    const auto limit = std::max (0.49f * currentSampleRate, 1.0f);
+    return clampf (fc, std::min (limit, 10.0f), limit);
+}
+
+void ReferenceChain::setInputFilterCutoffs (float hpf, float lpf, int channels)
+{
+    for (int c = 0; c < std::max (1, std::min (channels, 2)); ++c)
+    {
+        inputHighPass[c].setCutoffFrequency (clampCutoff (hpf));
+        inputLowPass[c].setCutoffFrequency (clampCutoff (lpf));
+    }
+}
+
+ReferenceChain::Block ReferenceChain::readBlock() const
+{
+    Block b{};
+    b.inGain = dbToGain (raw (ids::inGainDb));
+    b.outGain = dbToGain (raw (ids::outGainDb));
+    b.ceilingGain = dbToGain (raw (ids::clampCeilDb));
+    b.releaseCoef = std::exp (-1.0f / (0.001f * std::max (raw (ids::releaseMs), 1.0f) * currentSampleRate));
+
+    const auto h = snapHpfValue (raw (ids::inputHpf));
+    const auto l = snapLpfValue (raw (ids::inputLpf));
+    b.hpfEnabled = h >= 10.0f;
+    b.lpfEnabled = l < 20001.0f;
+    b.hpfCutoff = clampCutoff (b.hpfEnabled ? h : hpfCutoffSmooth.getTargetValue());
+    b.lpfCutoff = clampCutoff (b.lpfEnabled ? l : lpfCutoffSmooth.getTargetValue());
+
+    b.warm = raw (ids::warm) > 0.5f;
+    b.clara = raw (ids::clara) > 0.5f;
+    b.trafo = raw (ids::trafo) > 0.5f;
+    b.tube = raw (ids::tube) > 0.5f;
+    b.grit = raw (ids::grit) > 0.5f;
+    b.fx = raw (ids::fx) > 0.5f;
+    b.vintage = (int)raw (ids::mode) != 0;
+    b.limiterMode = (int)raw (ids::safeLimiterMode);
+    b.linkMode = (int)raw (ids::clampLinkMode);
+    b.clipShape = std::max (b.vintage ? 1 : 0, clipShapeOne);
+    b.filterType = std::clamp (inputFilterType, 0, 1);
+    b.bypass = raw (ids::bypassOn) > 0.5f;
+    return b;
+}
+
+void ReferenceChain::fillRamps (int count)
+{
+    fill (inGainSmooth, rampInGain, count);
+    fill (outGainSmooth, rampOutGain, count);
+    fill (hpfCutoffSmooth, rampHpfCutoff, count);
+    fill (lpfCutoffSmooth, rampLpfCutoff, count);
+    fill (hpfOnSmooth, rampHpfOn, count);
+    fill (lpfOnSmooth, rampLpfOn, count);
+    fill (ceilingGainSmooth, rampCeilingGain, count);
+    fillCoefficient (releaseCoefSmooth, rampReleaseCoef, count, releaseCoefRamping, releaseCoefValue);
+    fill (warmSmooth, rampWarm, count);
+    fill (claraSmooth, rampClara, count);
+    fill (trafoSmooth, rampTrafo, count);
+    fill (tubeSmooth, rampTube, count);
+    fill (gritSmooth, rampGrit, count);
+    fill (fxSmooth, rampFx, count);
+    fill (modeSmooth, rampMode, count);
+    fill (declickFadeSmooth, rampDeclickFade, count);
+    fill (safeOnSmooth, rampSafeOn, count);
+    fillCoefficient (safeCoefSmooth, rampSafeCoef, count, safeCoefRamping, safeCoefValue);
+    fill (dualMonoSmooth, rampDualMono, count);
+    fill (bypassMixSmooth, rampBypassMix, count);
+
+    for (size_t i = 0; i < (size_t)count; ++i)
+    {
+        rampClipCeiling[i] = rampCeilingGain[i] * clipCeilingFactor;
+        rampLimiterThreshold[i] = rampCeilingGain[i] * limitThresholdFactor;
+    }
+}
+
+ReferenceChain::Chunk ReferenceChain::chunkValues (int count) const
+{
+    Chunk k{};
+    const auto fs = currentSampleRate;
+    k.modeMoving = modeSmooth.isSmoothing() || moving (rampMode, count, 1.0e-6f);
+    k.modeAverage = count == 1 ? rampMode[0] : (rampMode[0] + rampMode[(size_t)count - 1]) / 2.0f;
+    k.gritAttack = std::exp (-1.0f / ((2.0f + 2.0f * k.modeAverage) * 0.001f * fs));
+    k.gritRelease = std::exp (-1.0f / ((120.0f + 120.0f * k.modeAverage) * 0.001f * fs));
+    k.dualMonoMoving = moving (rampDualMono, count, 1.0e-6f);
+    k.dualMonoFirst = rampDualMono[0];
+    k.safetyActive = moving (rampSafeOn, count, 1.0e-6f) || rampSafeOn[0] > 1.0e-4f;
+    k.hpfMoving = hpfCutoffSmooth.isSmoothing() || moving (rampHpfCutoff, count, 1.0e-5f);
+    k.lpfMoving = lpfCutoffSmooth.isSmoothing() || moving (rampLpfCutoff, count, 1.0e-5f);
+
+    const float centres[2]{dbToGain (-12.0f), dbToGain (-12.0f - 3.0f)};
+    const auto half = std::pow (10.0f, 6.0f / 20.0f);
+    const float drives[2]{std::max (0.6f, 1.0e-6f), std::max (0.6f * 1.45f * 1.55f, 1.0e-6f)};
+
+    for (int v = 0; v < 2; ++v)
+    {
+        k.tubeLo[v] = centres[v] / half;
+        k.tubeHi[v] = centres[v] * half;
+        k.tubeScale[v] = 1.0f / std::max (k.tubeHi[v] - k.tubeLo[v], 1.0e-20f);
+        k.tubeDrive[v] = drives[v];
+    }
+    return k;
+}
+
+void ReferenceChain::resetStage (Stage stage, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+    {
+        if (stage == warmStage)
+            for (auto* f : {&warmShelf[c], &warmBell[c], &warmLowPass[c], &warmHighPass[c]})
+                f->reset();
+        if (stage == claraStage)
+            for (auto* f : {&claraBellA[c], &claraBellB[c]})
+                f->reset();
+        if (stage == fxStage)
+            for (auto* f : {&fxHighPassA[c], &fxLowPassA[c], &fxHighPassB[c], &fxLowPassB[c]})
+                f->reset();
+    }
+
+    if (stage == gritStage)
+    {
+        gritLevelEnv = 0.0f;
+        gritGain = 1.0f;
+    }
+}
+
+//==============================================================================
+void ReferenceChain::process (juce::AudioBuffer<float>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto n = buffer.getNumSamples();
+    const auto channels = std::min (buffer.getNumChannels(), 2);
+    const auto fs = currentSampleRate;
+
+    if (channels < 1 || n < 1)
+        return;
+
+    if (stateReloaded)
+    {
+        stateReloaded = false;
+        declickHold[0] = lastOutput[0];
+        declickHold[1] = channels == 2 ? lastOutput[1] : lastOutput[0];
+        declickFadeSmooth.setCurrentAndTargetValue (0.0f);
+        declickFadeSmooth.setTargetValue (1.0f);
+    }
+
+    const auto block = readBlock();
+
+    bypassMixSmooth.setTargetValue (block.bypass ? 0.0f : 1.0f);
+    auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f ||
+                     bypassMixSmooth.getTargetValue() < 0.9999f;
+    if (crossfade && (n > rampLength || n > dryBuffer.getNumSamples()))
+    {
+        bypassMixSmooth.setCurrentAndTargetValue (bypassMixSmooth.getTargetValue());
+        crossfade = false;
+    }
+    const auto fullyBypassed = !bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
+
+    safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
+    dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
+
+    if (block.linkMode != lastClampLinkMode)
+    {
+        if (block.linkMode != 0)
+        {
+            clampEnvL = clampEnvR = clampEnvLinked;
+            safeEnvL = safeEnvR = safeEnvLinked;
+        }
+        else
+        {
+            clampEnvLinked = std::min (clampEnvL, clampEnvR);
+            safeEnvLinked = std::min (safeEnvL, safeEnvR);
+        }
+        lastClampLinkMode = block.linkMode;
+    }
+
+    if (block.limiterMode != lastSafeLimiterMode || std::abs (fs - safeCoefSampleRate) > 0.5f)
+    {
+        safeCoefSmooth.setTargetValue (std::exp (-1.0f / ((block.limiterMode == 2 ? 0.01f : 0.15f) * fs)));
+        lastSafeLimiterMode = block.limiterMode;
+        safeCoefSampleRate = fs;
+    }
+
+    const bool switchOn[4]{block.warm, block.clara, block.grit, block.fx};
+    for (int s = 0; s < 4; ++s)
+    {
+        if (switchOn[s] && !stageWasOn[s])
+            stageResetPending[s] = true;
+        stageWasOn[s] = switchOn[s];
+    }
+
+    inGainSmooth.setTargetValue (block.inGain);
+    outGainSmooth.setTargetValue (block.outGain);
+    ceilingGainSmooth.setTargetValue (block.ceilingGain);
+    if (block.hpfEnabled)
+        hpfCutoffSmooth.setTargetValue (block.hpfCutoff);
+    if (block.lpfEnabled)
+        lpfCutoffSmooth.setTargetValue (block.lpfCutoff);
+    hpfOnSmooth.setTargetValue (block.filterType == 0 && block.hpfEnabled ? 1.0f : 0.0f);
+    lpfOnSmooth.setTargetValue (block.filterType == 0 && block.lpfEnabled ? 1.0f : 0.0f);
+    warmSmooth.setTargetValue (block.warm ? 1.0f : 0.0f);
+    claraSmooth.setTargetValue (block.clara ? 1.0f : 0.0f);
+    trafoSmooth.setTargetValue (block.trafo ? 1.0f : 0.0f);
+    tubeSmooth.setTargetValue (block.tube ? 1.0f : 0.0f);
+    gritSmooth.setTargetValue (block.grit ? 1.0f : 0.0f);
+    fxSmooth.setTargetValue (block.fx ? 1.0f : 0.0f);
+    modeSmooth.setTargetValue (block.vintage ? 1.0f : 0.0f);
+
+    const auto silent =
+        std::max (buffer.getMagnitude (0, 0, n), buffer.getMagnitude (channels > 1 ? 1 : 0, 0, n)) <= 1.0e-6f;
+    const Linear* stageSmooth[4]{&warmSmooth, &claraSmooth, &gritSmooth, &fxSmooth};
+    for (int s = 0; s < 4; ++s)
+    {
+        if (stageResetPending[s] && (stageSmooth[s]->getCurrentValue() <= 0.001f || silent))
+        {
+            resetStage ((Stage)s, channels);
+            stageResetPending[s] = false;
+        }
+    }
+
+    wanderSamplesLeft -= n;
+    if (wanderSamplesLeft < 1)
+    {
+        const auto r = random.nextFloat();
+        const auto r2 = random.nextFloat();
+        wanderTarget = (2.0f * r - 1.0f) * 0.004f;
+        wanderSamplesLeft = juce::roundToInt ((0.25f + 0.35f * r2) * fs);
+    }
+    wanderValue = (1.0f - wanderCoef) * wanderTarget + wanderCoef * wanderValue;
+    trafoLfoA.setFrequency ((1.0f + wanderValue) * 0.25f);
+    trafoLfoB.setFrequency ((1.0f + wanderValue) * 0.15f);
+    releaseCoefSmooth.setTargetValue (block.releaseCoef);
+
+    const auto right = channels > 1 ? 1 : 0;
+
+    if (fullyBypassed)
+    {
+        for (int start = 0; start < n;)
+        {
+            const auto count = std::min (rampLength, n - start);
+            fillRamps (count);
+
+            if (inputFilterType < 1)
+            {
+                const auto cutoffsMove = std::abs (rampHpfCutoff[(size_t)count - 1] - rampHpfCutoff[0]) > 1.0e-5f ||
+                                         std::abs (rampLpfCutoff[(size_t)count - 1] - rampLpfCutoff[0]) > 1.0e-5f;
+                if (!cutoffsMove)
+                    setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], channels);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    if (cutoffsMove)
+                        setInputFilterCutoffs (rampHpfCutoff[(size_t)i], rampLpfCutoff[(size_t)i], channels);
+                    for (int c = 0; c < channels; ++c)
+                        inputLowPass[c].processSample (0,
+                                                       inputHighPass[c].processSample (
+                                                           0, buffer.getSample (c, start + i) * rampInGain[(size_t)i]));
+                }
+            }
+            start += count;
+        }
+
+        gainReductionDb[0] = gainReductionDb[1] = 0.0f;
+        resetEnvelopes();
+        lastOutput[0] = buffer.getSample (0, n - 1);
+        lastOutput[1] = buffer.getSample (right, n - 1);
+        outputPeakDb[0] = juce::Decibels::gainToDecibels (buffer.getMagnitude (0, 0, n), -100.0f);
+        outputPeakDb[1] = juce::Decibels::gainToDecibels (buffer.getMagnitude (right, 0, n), -100.0f);
+        return;
+    }
+
+    Gains gains;
+
+    for (int start = 0; start < n;)
+    {
+        const auto count = std::min (rampLength, n - start);
+
+        if (crossfade)
+            for (int c = 0; c < channels; ++c)
+                dryBuffer.copyFrom (c, 0, buffer, c, start, count);
+
+        fillRamps (count);
+        auto chunk = chunkValues (count);
+
+        if (rampTrafo[0] > 1.0e-4f || rampTrafo[(size_t)count - 1] > 1.0e-4f || trafoSmooth.isSmoothing())
+        {
+            chunk.trafoActive = true;
+            trafoTailSamples = std::max (1, juce::roundToInt (0.023f * fs));
+        }
+        else if (trafoTailSamples > 0)
+        {
+            trafoTailSamples = std::max (0, trafoTailSamples - count);
+            chunk.trafoActive = trafoTailSamples > 0;
+        }
+
+        if (block.filterType != 1 && !chunk.hpfMoving && !chunk.lpfMoving)
+            setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], channels);
+
+        for (int i = 0; i < count; ++i)
+        {
+            float x[2]{buffer.getSample (0, start + i), buffer.getSample (right, start + i)};
+            processSample (x, channels, i, block, chunk, gains);
+            for (int c = 0; c < channels; ++c)
+                buffer.setSample (c, start + i, x[c]);
+        }
+
+        if (!gains.inputActive)
+            resetEnvelopes();
+
+        const auto declick =
+            (count >= 2 && std::abs (rampDeclickFade[(size_t)count - 1] - rampDeclickFade[0]) > 1.0e-6f) ||
+            rampDeclickFade[0] < 0.9999f;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                auto out = buffer.getSample (c, start + i);
+                if (crossfade)
+                {
+                    const auto dry = dryBuffer.getSample (c, i);
+                    out = dry + rampBypassMix[(size_t)i] * (out - dry);
+                }
+                if (declick)
+                    out = declickHold[c] + rampDeclickFade[(size_t)i] * (out - declickHold[c]);
+                buffer.setSample (c, start + i, out);
+                gains.peak[c] = std::max (gains.peak[c], std::abs (out));
+            }
+        }
+
+        if (channels == 1)
+        {
+            gains.safety[1] = gains.safety[0];
+            gains.grit[1] = gains.grit[0];
+            gains.clamp[1] = gains.clamp[0];
+        }
+
+        start += count;
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto total = clampf (clampf (gains.safety[c], 1.0e-6f, 1.0f) * clampf (gains.grit[c], 1.0e-6f, 1.0f) *
+                                       clampf (gains.clamp[c], 1.0e-6f, 1.0f),
+                                   1.0e-6f, 1.0f);
+        gainReductionDb[c] = std::max (20.0f * std::log10 (total), -120.0f);
+    }
+
+    lastOutput[0] = buffer.getSample (0, n - 1);
+    lastOutput[1] = buffer.getSample (right, n - 1);
+    outputPeakDb[0] = juce::Decibels::gainToDecibels (gains.peak[0], -100.0f);
+    outputPeakDb[1] = juce::Decibels::gainToDecibels (channels == 1 ? gains.peak[0] : gains.peak[1], -100.0f);
+}
+
+//==============================================================================
+void ReferenceChain::processSample (float* x, int channels, int i, const Block& block, const Chunk& chunk, Gains& gains)
+{
+    const auto s = (size_t)i;
+
+    if (!gains.inputActive && (std::abs (x[0]) > 1.0e-6f || (channels > 1 && std::abs (x[1]) > 1.0e-6f)))
+        gains.inputActive = true;
+
+    for (int c = 0; c < channels; ++c)
+        x[c] = x[c] * rampInGain[s];
+
+    if (block.filterType != 1)
+    {
+        if (chunk.hpfMoving || chunk.lpfMoving)
+            setInputFilterCutoffs (rampHpfCutoff[s], rampLpfCutoff[s], channels);
+        for (int c = 0; c < channels; ++c)
+            x[c] = inputFilters (c, x[c], i);
+    }
+
+    const auto m = rampMode[s];
+    const auto pureModern = m <= 1.0e-5f && !chunk.modeMoving;
+
+    float a = 0.0f, b = 0.0f;
+    if (chunk.trafoActive)
+    {
+        a = trafoLfoA.processSample (0.0f);
+        b = trafoLfoB.processSample (0.0f);
+    }
+
+    for (int c = 0; c < channels; ++c)
+    {
+        if (rampWarm[s] > 1.0e-4f)
+            x[c] = warm (c, x[c], rampWarm[s], m);
+        if (rampClara[s] > 1.0e-4f)
+            x[c] = clara (c, x[c], rampClara[s], m, pureModern);
+        if (chunk.trafoActive)
+            x[c] = trafo (c, x[c], rampTrafo[s], m, pureModern, a, b);
+        if (rampTube[s] > 1.0e-4f)
+            x[c] = tube (x[c], rampTube[s], m, pureModern, chunk);
+    }
+
+    if (rampGrit[s] > 1.0e-4f)
+        grit (x, channels, i, chunk, gains);
+
+    clamp (x, channels, i, block, chunk, gains);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        if (rampFx[s] > 1.0e-4f)
+            x[c] = fx (c, x[c], rampFx[s], m, pureModern);
+        x[c] = x[c] * rampOutGain[s];
+    }
+
+    if (chunk.safetyActive && rampSafeOn[s] > 1.0e-4f)
+        safety (x, channels, i, chunk, gains);
+}
+
+float ReferenceChain::inputFilters (int c, float x, int i)
+{
+    x = x + rampHpfOn[(size_t)i] * (inputHighPass[c].processSample (0, x) - x);
+    return x + rampLpfOn[(size_t)i] * (inputLowPass[c].processSample (0, x) - x);
+}
+
+float ReferenceChain::warm (int c, float x, float w, float m)
+{
+    const auto v = warmLowPass[c].processSingleSampleRaw (
+        warmBell[c].processSingleSampleRaw (warmShelf[c].processSingleSampleRaw (x)));
+    const auto modern = warmHighPass[c].processSingleSampleRaw (x);
+    return x + w * (modern + m * (v - modern) - x);
+}
+
+float ReferenceChain::clara (int c, float x, float amount, float m, bool pureModern)
+{
+    auto a = claraBellA[c].processSample (x);
+    const auto b = claraBellB[c].processSample (x);
+    if (!pureModern)
+        a = a + m * (b - a);
+    return x + amount * (a - x);
+}
+
+float ReferenceChain::trafo (int c, float x, float t, float m, bool pureModern, float a, float b)
+{
+    const auto s = trafoShelf[c].processSample (x);
+    if (t <= 1.0e-4f)
+        return x;
+
+    const auto f = s * (1.0f + 0.02f * a);
+    auto y = f + (std::tanh ((1.3f + 0.1f * b) * f) - f) * 0.4f;
+
+    if (!pureModern)
+    {
+        const auto g = s * (1.0f + 0.04f * a);
+        const auto v = std::max ((1.3f + 0.2f * b) * 1.35f * 1.55f, 1.0e-6f);
+        y = y + m * (g + (rationalTanh (g * v) / v - g) * 0.75f - y);
+    }
+    return x + t * (y - x);
+}
+
+float ReferenceChain::tube (float x, float u, float m, bool pureModern, const Chunk& chunk) const
+{
+    const auto e = std::abs (x);
+    const auto a = 0.8f * u * tubeWindow (e, chunk.tubeLo[0], chunk.tubeHi[0], chunk.tubeScale[0]);
+    const auto modernDrive = chunk.tubeDrive[0];
+    const auto p = a > 1.0e-4f ? x + a * (std::tanh (modernDrive * x) / modernDrive * tubeMakeupGain - x) : x;
+
+    if (pureModern)
+        return p;
+
+    const auto b = u * tubeWindow (e, chunk.tubeLo[1], chunk.tubeHi[1], chunk.tubeScale[1]);
+    const auto vintageDrive = chunk.tubeDrive[1];
+    const auto v = b > 1.0e-4f ? x + b * (rationalTanh (vintageDrive * x) / vintageDrive * tubeMakeupGain - x) : x;
+    return p + m * (v - p);
+}
+
+void ReferenceChain::grit (float* x, int channels, int i, const Chunk& chunk, Gains& gains)
+{
+    const auto s = (size_t)i;
+    const auto k = rampGrit[s], m = rampMode[s], ceiling = rampClipCeiling[s];
+
+    float a[2];
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto p = m > 0.001f ? gritPreShape (x[c], ceiling, 0.15f * m) : x[c];
+        a[c] = gritAsymSaturation (p, m);
+    }
+
+    const auto level =
+        channels > 1 ? 0.15f * std::abs ((a[0] + a[1]) / 2.0f) + 0.85f * std::max (std::abs (a[0]), std::abs (a[1]))
+                     : std::abs (a[0]);
+    const auto g = computeGritGain (level, ceiling, m, chunk.gritAttack, chunk.gritRelease);
+    const auto depth = clampf (1.0f + (0.65f + 0.15f * m) * (g - 1.0f), 1.0e-6f, 1.0f);
+    const auto meter = clampf (1.0f + k * (depth - 1.0f), 1.0e-6f, 1.0f);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        gains.grit[c] = std::min (gains.grit[c], meter);
+        const auto y = gritTopSaturation (a[c] * depth, ceiling, m);
+        x[c] = x[c] + k * (y - x[c]);
+    }
+}
+
+float ReferenceChain::computeGritGain (float level, float ceiling, float m, float attack, float release)
+{
+    level = std::max (level, 1.0e-12f);
+    const auto c = level > gritLevelEnv ? attack : release;
+    gritLevelEnv = (1.0f - c) * level + c * gritLevelEnv;
+
+    const auto levelDb = std::max (20.0f * std::log10 (std::max (gritLevelEnv, 1.0e-12f)), -100.0f);
+    const auto ceilingDb = std::max (20.0f * std::log10 (std::max (ceiling, 1.0e-12f)), -100.0f);
+    const auto width = 4.0f + 2.0f * m;
+    const auto reduction =
+        clampf (kneeGainReductionDb (levelDb, ceilingDb - (2.0f + m), 2.0f + 0.35f * m, width), -width, 0.0f);
+    const auto target = dbToGain (reduction);
+
+    const auto g = gritGain > target ? attack : release;
+    gritGain = (1.0f - g) * target + g * gritGain;
+    return clampf (gritGain, 1.0e-6f, 1.0f);
+}
+
+void ReferenceChain::clamp (float* x, int channels, int i, const Block& block, const Chunk& chunk, Gains& gains)
+{
+    const auto s = (size_t)i;
+    const auto threshold = rampLimiterThreshold[s], ceiling = rampClipCeiling[s];
+    const auto release = releaseCoefRamping ? rampReleaseCoef[s] : releaseCoefValue;
+    const auto k = rampGrit[s];
+    const auto shape = std::min (std::max (block.clipShape, 0), 2);
+
+    const auto clip = [&] (float q)
+    {
+        const auto a = clipToCeiling (q, ceiling, shape);
+        const auto b = clipToCeiling (q, ceiling, 2);
+        return a + k * (b - a);
+    };
+
+    if (channels == 1)
+    {
+        followPeak (clampEnvLinked, std::abs (x[0]), threshold, release);
+        const auto out = clip (x[0] * clampEnvLinked);
+        gains.clamp[0] = std::min ({gains.clamp[0], clampEnvLinked, gainRatio (x[0], out)});
+        x[0] = out;
+        return;
+    }
+
+    float out[2], envelope[2];
+    limitPair (
+        x, chunk, i, {clampEnvLinked, clampEnvL, clampEnvR}, threshold, release,
+        [&] (float v, float e) { return clip (v * e); }, out, envelope);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        gains.clamp[c] = std::min ({gains.clamp[c], envelope[c], gainRatio (x[c], out[c])});
+        x[c] = out[c];
+    }
+}
+
+// A stereo sample through a limiter's link table: the chunk's Dual Mono state decides which
+// envelopes the sample updates and how the linked and per-channel results blend.
+template <typename Limit>
+void ReferenceChain::limitPair (const float* x, const Chunk& chunk, int i, Envelopes envelopes, float threshold,
+                                float release, Limit&& limit, float* out, float* envelope)
+{
+    const auto d = chunk.dualMonoMoving ? rampDualMono[(size_t)i] : chunk.dualMonoFirst;
+    const auto useLinked = chunk.dualMonoMoving || chunk.dualMonoFirst < 0.9999f;
+    const auto useDual = chunk.dualMonoMoving || chunk.dualMonoFirst > 1.0e-4f;
+    auto& linked = envelopes.linked;
+
+    if (useLinked)
+        followPeak (linked, std::max (std::abs (x[0]), std::abs (x[1])), threshold, release);
+    if (useDual)
+    {
+        followPeak (envelopes.left, std::abs (x[0]), threshold, release);
+        followPeak (envelopes.right, std::abs (x[1]), threshold, release);
+    }
+
+    const float own[2]{envelopes.left, envelopes.right};
+    for (int c = 0; c < 2; ++c)
+    {
+        if (!useDual)
+        {
+            out[c] = limit (x[c], linked);
+            envelope[c] = linked;
+        }
+        else if (!useLinked)
+        {
+            out[c] = limit (x[c], own[c]);
+            envelope[c] = own[c];
+        }
+        else
+        {
+            const auto fromLinked = limit (x[c], linked);
+            out[c] = fromLinked + d * (limit (x[c], own[c]) - fromLinked);
+            envelope[c] = linked + d * (own[c] - linked);
+        }
+    }
+}
+
+float ReferenceChain::fx (int c, float x, float f, float m, bool pureModern)
+{
+    auto a = fxLowPassA[c].processSample (fxHighPassA[c].processSample (x));
+    const auto b = fxLowPassB[c].processSample (fxHighPassB[c].processSample (x));
+    if (!pureModern)
+        a = a + m * (b + (rationalTanh (1.8f * b) / 1.8f - b) * 0.35f - a);
+    return x + f * (a - x);
+}
+
+void ReferenceChain::safety (float* x, int channels, int i, const Chunk& chunk, Gains& gains)
+{
+    const auto s = (size_t)i;
+    const auto release = safeCoefRamping ? rampSafeCoef[s] : safeCoefValue;
+    const auto on = rampSafeOn[s];
+    const auto limit = [] (float v, float e) { return clampf (v * e, -safeLimitCeiling, safeLimitCeiling); };
+
+    float limited[2];
+
+    if (channels == 1)
+    {
+        followPeak (safeEnvL, std::abs (x[0]), safeLimitThreshold, release);
+        limited[0] = limit (x[0], safeEnvL);
+    }
+    else
+    {
+        float envelope[2];
+        limitPair (x, chunk, i, {safeEnvLinked, safeEnvL, safeEnvR}, safeLimitThreshold, release, limit, limited,
+                   envelope);
+    }
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto before = x[c];
+        x[c] = x[c] + on * (limited[c] - x[c]);
+        gains.safety[c] = std::min (gains.safety[c], gainRatio (before, x[c]));
+    }
+}
