@@ -162,14 +162,13 @@ void followPeak (float& e, float p, float threshold, float release)
 }
 } // namespace
 
-ReferenceChain::ReferenceChain (juce::AudioProcessorValueTreeState& p)
-    : parameters (p)
+ReferenceChain::ReferenceChain (juce::AudioProcessorValueTreeState& parameters)
 {
-}
-
-float ReferenceChain::raw (const char* id) const
-{
-    return parameters.getRawParameterValue (id)->load();
+    const auto find = [&parameters] (const char* id) { return parameters.getRawParameterValue (id); };
+    values = {find (ids::inGainDb),  find (ids::outGainDb), find (ids::bypassOn),        find (ids::clampCeilDb),
+              find (ids::releaseMs), find (ids::inputHpf),  find (ids::inputLpf),        find (ids::warm),
+              find (ids::trafo),     find (ids::tube),      find (ids::clara),           find (ids::grit),
+              find (ids::fx),        find (ids::mode),      find (ids::safeLimiterMode), find (ids::clampLinkMode)};
 }
 
 void ReferenceChain::prepare (double fs, int maxBlock, int n, juce::int64 wanderSeed)
@@ -190,12 +189,12 @@ void ReferenceChain::prepare (double fs, int maxBlock, int n, juce::int64 wander
     safeCoefSmooth.reset (fs, 0.023);
     declickFadeSmooth.reset (fs, 0.015);
 
-    inGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::inGainDb)));
-    outGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::outGainDb)));
-    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (raw (ids::clampCeilDb)));
+    inGainSmooth.setCurrentAndTargetValue (dbToGain (values.inGainDb->load()));
+    outGainSmooth.setCurrentAndTargetValue (dbToGain (values.outGainDb->load()));
+    ceilingGainSmooth.setCurrentAndTargetValue (dbToGain (values.clampCeilDb->load()));
 
-    const auto h = snapHpfValue (raw (ids::inputHpf));
-    const auto l = snapLpfValue (raw (ids::inputLpf));
+    const auto h = snapHpfValue (values.inputHpf->load());
+    const auto l = snapLpfValue (values.inputLpf->load());
     const auto hpfOn = h >= 10.0f, lpfOn = l < 20001.0f;
     const auto nyq = std::max (0.49f * currentSampleRate, 1.0f);
     const auto lo = std::min (10.0f, nyq);
@@ -205,13 +204,14 @@ void ReferenceChain::prepare (double fs, int maxBlock, int n, juce::int64 wander
     lpfOnSmooth.setCurrentAndTargetValue (lpfOn ? 1.0f : 0.0f);
 
     releaseCoefSmooth.setCurrentAndTargetValue (
-        std::exp (-1.0f / (std::max (raw (ids::releaseMs), 1.0f) * 0.001f * currentSampleRate)));
+        std::exp (-1.0f / (std::max (values.releaseMs->load(), 1.0f) * 0.001f * currentSampleRate)));
 
-    const std::pair<Linear*, const char*> switches[]{
-        {&warmSmooth, ids::warm}, {&trafoSmooth, ids::trafo}, {&tubeSmooth, ids::tube}, {&claraSmooth, ids::clara},
-        {&gritSmooth, ids::grit}, {&fxSmooth, ids::fx},       {&modeSmooth, ids::mode}};
-    for (auto [smoothed, id] : switches)
-        smoothed->setCurrentAndTargetValue (raw (id) > 0.5f ? 1.0f : 0.0f);
+    const std::pair<Linear*, std::atomic<float>*> switches[]{{&warmSmooth, values.warm}, {&trafoSmooth, values.trafo},
+                                                             {&tubeSmooth, values.tube}, {&claraSmooth, values.clara},
+                                                             {&gritSmooth, values.grit}, {&fxSmooth, values.fx},
+                                                             {&modeSmooth, values.mode}};
+    for (auto [smoothed, value] : switches)
+        smoothed->setCurrentAndTargetValue (value->load() > 0.5f ? 1.0f : 0.0f);
 
     declickFadeSmooth.setCurrentAndTargetValue (1.0f);
 
@@ -290,15 +290,15 @@ void ReferenceChain::prepare (double fs, int maxBlock, int n, juce::int64 wander
         lfo->initialise ([] (float x) { return std::sin (x); });
     }
 
-    bypassMixSmooth.setCurrentAndTargetValue (raw (ids::bypassOn) > 0.5f ? 0.0f : 1.0f);
+    bypassMixSmooth.setCurrentAndTargetValue (values.bypassOn->load() > 0.5f ? 0.0f : 1.0f);
 
-    const auto m = (int)raw (ids::safeLimiterMode);
+    const auto m = (int)values.safeLimiterMode->load();
     lastSafeLimiterMode = m;
     safeCoefSampleRate = (float)fs;
     safeCoefSmooth.setCurrentAndTargetValue (std::exp (-1.0f / ((float)fs * (m == 2 ? 0.01f : 0.15f))));
     safeOnSmooth.setCurrentAndTargetValue (m != 0 ? 1.0f : 0.0f);
 
-    const auto k = (int)raw (ids::clampLinkMode);
+    const auto k = (int)values.clampLinkMode->load();
     lastClampLinkMode = k;
     dualMonoSmooth.setCurrentAndTargetValue (k != 0 ? 1.0f : 0.0f);
 
@@ -331,30 +331,30 @@ void ReferenceChain::setInputFilterCutoffs (float hpf, float lpf, int channels)
 ReferenceChain::Block ReferenceChain::readBlock() const
 {
     Block b{};
-    b.inGain = dbToGain (raw (ids::inGainDb));
-    b.outGain = dbToGain (raw (ids::outGainDb));
-    b.ceilingGain = dbToGain (raw (ids::clampCeilDb));
-    b.releaseCoef = std::exp (-1.0f / (0.001f * std::max (raw (ids::releaseMs), 1.0f) * currentSampleRate));
+    b.inGain = dbToGain (values.inGainDb->load());
+    b.outGain = dbToGain (values.outGainDb->load());
+    b.ceilingGain = dbToGain (values.clampCeilDb->load());
+    b.releaseCoef = std::exp (-1.0f / (0.001f * std::max (values.releaseMs->load(), 1.0f) * currentSampleRate));
 
-    const auto h = snapHpfValue (raw (ids::inputHpf));
-    const auto l = snapLpfValue (raw (ids::inputLpf));
+    const auto h = snapHpfValue (values.inputHpf->load());
+    const auto l = snapLpfValue (values.inputLpf->load());
     b.hpfEnabled = h >= 10.0f;
     b.lpfEnabled = l < 20001.0f;
     b.hpfCutoff = clampCutoff (b.hpfEnabled ? h : hpfCutoffSmooth.getTargetValue());
     b.lpfCutoff = clampCutoff (b.lpfEnabled ? l : lpfCutoffSmooth.getTargetValue());
 
-    b.warm = raw (ids::warm) > 0.5f;
-    b.clara = raw (ids::clara) > 0.5f;
-    b.trafo = raw (ids::trafo) > 0.5f;
-    b.tube = raw (ids::tube) > 0.5f;
-    b.grit = raw (ids::grit) > 0.5f;
-    b.fx = raw (ids::fx) > 0.5f;
-    b.vintage = (int)raw (ids::mode) != 0;
-    b.limiterMode = (int)raw (ids::safeLimiterMode);
-    b.linkMode = (int)raw (ids::clampLinkMode);
+    b.warm = values.warm->load() > 0.5f;
+    b.clara = values.clara->load() > 0.5f;
+    b.trafo = values.trafo->load() > 0.5f;
+    b.tube = values.tube->load() > 0.5f;
+    b.grit = values.grit->load() > 0.5f;
+    b.fx = values.fx->load() > 0.5f;
+    b.vintage = (int)values.mode->load() != 0;
+    b.limiterMode = (int)values.safeLimiterMode->load();
+    b.linkMode = (int)values.clampLinkMode->load();
     b.clipShape = std::max (b.vintage ? 1 : 0, clipShapeOne);
     b.filterType = std::clamp (inputFilterType, 0, 1);
-    b.bypass = raw (ids::bypassOn) > 0.5f;
+    b.bypass = values.bypassOn->load() > 0.5f;
     return b;
 }
 

@@ -64,7 +64,6 @@ private:
         bool inputActive = false;
     };
 
-    float raw (const char* id) const;
     Block readBlock() const;
     void fillRamps (int count);
     Chunk chunkValues (int count) const;
@@ -92,7 +91,13 @@ private:
     float fx (int c, float x, float f, float m, bool pureModern);
     void safety (float* x, int channels, int i, const Chunk& chunk, Gains& gains);
 
-    juce::AudioProcessorValueTreeState& parameters;
+    // The raw value of every parameter, looked up once, as the processor keeps them.
+    struct Values
+    {
+        std::atomic<float>*inGainDb, *outGainDb, *bypassOn, *clampCeilDb, *releaseMs, *inputHpf, *inputLpf, *warm,
+            *trafo, *tube, *clara, *grit, *fx, *mode, *safeLimiterMode, *clampLinkMode;
+    };
+    Values values;
 
     Linear inGainSmooth, outGainSmooth, ceilingGainSmooth, warmSmooth, trafoSmooth, tubeSmooth, claraSmooth, gritSmooth,
         fxSmooth, releaseCoefSmooth, dualMonoSmooth, bypassMixSmooth, hpfOnSmooth, lpfOnSmooth, modeSmooth,
