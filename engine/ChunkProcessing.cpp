@@ -106,31 +106,17 @@ InputFilterStage::Inputs QuarnEngine::inputFilterInputs (bool cutoffsMoving) con
 
 // The chain for one chunk. The input gain and filters run per sample; every later stage is
 // causal and keeps its own state, so running each over the whole chunk in turn gives exactly the
-// samples of the per-sample order, with tighter loops and per-chunk guards.
+// samples of the per-sample order, with tighter loops and per-chunk guards. A chunk in which no
+// character stage runs takes every stage sample by sample in one loop instead, so that the
+// filters', the clamp's and the limiter's recursions overlap rather than follow one another.
 template <int numChannels>
 void QuarnEngine::runChain (float* const* channels, int count, const BlockValues& block, const ChunkValues& chunk,
                             BlockMeters& meters)
 {
     const auto ramp = [this] (Switch index) -> const float* { return switches[index].ramp; };
     const StageChunk stages{channels, numChannels, count, ramp (Switch::mode), chunk.modeMoving};
+    const auto filterInputs = inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving);
 
-    // 1. Input gain, 2. input high-pass, then low-pass.
-    inputFilters.process<numChannels> (stages, rampInGain, chunk.inputFiltersOn,
-                                       inputFilterInputs (chunk.hpfMoving || chunk.lpfMoving));
-
-    // 3. Warm, Clara, Trafo, Tube.
-    warmStage.process (stages, ramp (Switch::warm));
-    claraStage.process (stages, ramp (Switch::clara));
-
-    if (trafoStage.beginChunk (ramp (Switch::trafo), count, switches[Switch::trafo].smooth.isSmoothing()))
-        trafoStage.process (stages, ramp (Switch::trafo));
-
-    tubeStage.process (stages, ramp (Switch::tube));
-
-    // 4. Grit: lowers meters.gritGain.
-    gritStage.process (stages, ramp (Switch::grit), rampClipCeiling, meters.gritGain);
-
-    // 5. Clamp, limiter then clipper: lowers meters.clampGain.
     const auto link = StereoLink::forChunk (rampDualMono, count);
     ClampStage::Inputs clamp;
     clamp.threshold = rampLimiterThreshold;
@@ -140,6 +126,56 @@ void QuarnEngine::runChain (float* const* channels, int count, const BlockValues
     clamp.grit = ramp (Switch::grit);
     clamp.link = link;
     clamp.clipShape = block.clipShape;
+
+    SafetyLimiter::Inputs safety;
+    safety.safeOn = rampSafeOn;
+    safety.releaseRamp = safeCoefRamping ? rampSafeCoef.get() : nullptr;
+    safety.releaseValue = safeCoefValue;
+    safety.link = link;
+
+    const auto trafoRuns =
+        trafoStage.beginChunk (ramp (Switch::trafo), count, switches[Switch::trafo].smooth.isSmoothing());
+    auto characterRuns = trafoRuns;
+
+    for (auto stage : {Switch::warm, Switch::clara, Switch::tube, Switch::grit, Switch::fx})
+        characterRuns = characterRuns || rampExceeds (ramp (stage), count, 1.0e-4f);
+
+    if (!characterRuns)
+    {
+        const auto* outGain = rampOutGain.get();
+        const auto safetyActive = chunk.safetyLimiterActive;
+
+        inputFilters.processThen<numChannels> (
+            stages, rampInGain, chunk.inputFiltersOn, filterInputs,
+            [&] (float* x, int i) noexcept
+            {
+                clampStage.processSample<numChannels> (x, i, clamp, meters.clampGain);
+
+                for (int c = 0; c < numChannels; ++c)
+                    x[c] *= outGain[i];
+
+                if (safetyActive)
+                    safetyLimiter.processSample<numChannels> (x, i, safety, meters.safetyGain);
+            });
+        return;
+    }
+
+    // 1. Input gain, 2. input high-pass, then low-pass.
+    inputFilters.process<numChannels> (stages, rampInGain, chunk.inputFiltersOn, filterInputs);
+
+    // 3. Warm, Clara, Trafo, Tube.
+    warmStage.process (stages, ramp (Switch::warm));
+    claraStage.process (stages, ramp (Switch::clara));
+
+    if (trafoRuns)
+        trafoStage.process (stages, ramp (Switch::trafo));
+
+    tubeStage.process (stages, ramp (Switch::tube));
+
+    // 4. Grit: lowers meters.gritGain.
+    gritStage.process (stages, ramp (Switch::grit), rampClipCeiling, meters.gritGain);
+
+    // 5. Clamp, limiter then clipper: lowers meters.clampGain.
     clampStage.process (stages, clamp, meters.clampGain);
 
     // 6. FX.
@@ -151,14 +187,7 @@ void QuarnEngine::runChain (float* const* channels, int count, const BlockValues
 
     // 8. Safety limiter: lowers meters.safetyGain.
     if (chunk.safetyLimiterActive)
-    {
-        SafetyLimiter::Inputs safety;
-        safety.safeOn = rampSafeOn;
-        safety.releaseRamp = safeCoefRamping ? rampSafeCoef.get() : nullptr;
-        safety.releaseValue = safeCoefValue;
-        safety.link = link;
         safetyLimiter.process (stages, safety, meters.safetyGain);
-    }
 }
 
 template void QuarnEngine::runChain<1> (float* const*, int, const BlockValues&, const ChunkValues&, BlockMeters&);

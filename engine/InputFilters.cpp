@@ -3,24 +3,16 @@
 void InputFilterStage::prepare (const StageSetup& stageSpec)
 {
     sampleRate = std::max ((float)stageSpec.sampleRate, 1.0f);
-    const juce::dsp::ProcessSpec spec{stageSpec.sampleRate, 1, 1};
+    const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
 
-    for (int c = 0; c < 2; ++c)
-    {
-        inputHighPass[c].prepare (spec);
-        inputLowPass[c].prepare (spec);
-    }
-
-    configureInputFilters (2);
+    inputHighPass.prepare (stageSpec.sampleRate, resonance);
+    inputLowPass.prepare (stageSpec.sampleRate, resonance);
 }
 
 void InputFilterStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        inputHighPass[c].reset();
-        inputLowPass[c].reset();
-    }
+    inputHighPass.reset();
+    inputLowPass.reset();
 }
 
 float InputFilterStage::clampCutoff (float cutoff) const
@@ -38,28 +30,8 @@ float InputFilterStage::clampLpfCutoff (float cutoff) const
     return clampCutoff (cutoff);
 }
 
-void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, int numChannels)
+void InputFilterStage::setInputFilterCutoffs (float hpfCutoff, float lpfCutoff, int)
 {
-    hpfCutoff = clampHpfCutoff (hpfCutoff);
-    lpfCutoff = clampLpfCutoff (lpfCutoff);
-
-    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
-    {
-        inputHighPass[c].setCutoffFrequency (hpfCutoff);
-        inputLowPass[c].setCutoffFrequency (lpfCutoff);
-    }
-}
-
-void InputFilterStage::configureInputFilters (int numChannels)
-{
-    using Type = juce::dsp::StateVariableTPTFilterType;
-    const auto resonance = (float)(1.0 / juce::MathConstants<double>::sqrt2);
-
-    for (int c = 0; c < std::max (1, std::min (numChannels, 2)); ++c)
-    {
-        inputHighPass[c].setType (Type::highpass);
-        inputHighPass[c].setResonance (resonance);
-        inputLowPass[c].setType (Type::lowpass);
-        inputLowPass[c].setResonance (resonance);
-    }
+    inputHighPass.setCutoffFrequency (clampHpfCutoff (hpfCutoff));
+    inputLowPass.setCutoffFrequency (clampLpfCutoff (lpfCutoff));
 }

@@ -45,29 +45,43 @@ struct ClampStage
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
     QUARN_NOINLINE void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
-        const auto shape = juce::jlimit (0, 2, in.clipShape);
-
         if (chunk.numChannels < 2)
         {
-            auto* x = chunk.channels[0];
             for (int i = 0; i < chunk.count; ++i)
-            {
-                const auto input = x[i];
-                StereoPeakEnvelope::followPeak (clampEnv.linked, std::abs (input), in.threshold[i], releaseAt (in, i));
-                x[i] = clip (input * clampEnv.linked, in.clipCeiling[i], shape, in.grit[i]);
-                meterGain[0] = std::min (meterGain[0], clampEnv.linked);
-                lowerMeterGain (meterGain[0], input, x[i]);
-            }
+                processSample<1> (chunk.channels[0] + i, i, in, meterGain);
             return;
         }
 
         auto* left = chunk.channels[0];
         auto* right = chunk.channels[1];
-        const auto& link = in.link;
 
         for (int i = 0; i < chunk.count; ++i)
         {
-            const auto xL = left[i], xR = right[i];
+            float x[2]{left[i], right[i]};
+            processSample<2> (x, i, in, meterGain);
+            left[i] = x[0];
+            right[i] = x[1];
+        }
+    }
+
+    // Sample i of a chunk, x holding one sample per channel.
+    template <int numChannels>
+    void processSample (float* x, int i, const Inputs& in, float* meterGain) noexcept
+    {
+        const auto shape = juce::jlimit (0, 2, in.clipShape);
+
+        if constexpr (numChannels < 2)
+        {
+            const auto input = x[0];
+            StereoPeakEnvelope::followPeak (clampEnv.linked, std::abs (input), in.threshold[i], releaseAt (in, i));
+            x[0] = clip (input * clampEnv.linked, in.clipCeiling[i], shape, in.grit[i]);
+            meterGain[0] = std::min (meterGain[0], clampEnv.linked);
+            lowerMeterGain (meterGain[0], input, x[0]);
+        }
+        else
+        {
+            const auto& link = in.link;
+            const auto xL = x[0], xR = x[1];
             const auto threshold = in.threshold[i], ceiling = in.clipCeiling[i], grit = in.grit[i];
             const auto release = releaseAt (in, i);
             float outL, outR, envL, envR;
@@ -99,8 +113,8 @@ struct ClampStage
                 envR = clampEnvLinked + d * (clampEnvR - clampEnvLinked);
             }
 
-            left[i] = outL;
-            right[i] = outR;
+            x[0] = outL;
+            x[1] = outR;
             meterGain[0] = std::min (meterGain[0], envL);
             meterGain[1] = std::min (meterGain[1], envR);
             lowerMeterGain (meterGain[0], xL, outL);

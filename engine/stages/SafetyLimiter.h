@@ -46,33 +46,43 @@ struct SafetyLimiter
 
         if (chunk.numChannels < 2)
         {
-            auto* x = chunk.channels[0];
             for (int i = 0; i < chunk.count; ++i)
-            {
-                const auto s = in.safeOn[i];
-                if (s <= 1.0e-4f)
-                    continue;
-
-                const auto input = x[i];
-                StereoPeakEnvelope::followPeak (safeEnv.left, std::abs (input), TransferCurves::safeLimitThreshold,
-                                                releaseAt (in, i));
-                x[i] = input + s * (limit (input, safeEnv.left) - input);
-                lowerMeterGain (meterGain[0], input, x[i]);
-            }
+                processSample<1> (chunk.channels[0] + i, i, in, meterGain);
             return;
         }
 
         auto* left = chunk.channels[0];
         auto* right = chunk.channels[1];
-        const auto& link = in.link;
 
         for (int i = 0; i < chunk.count; ++i)
         {
-            const auto s = in.safeOn[i];
-            if (s <= 1.0e-4f)
-                continue;
+            float x[2]{left[i], right[i]};
+            processSample<2> (x, i, in, meterGain);
+            left[i] = x[0];
+            right[i] = x[1];
+        }
+    }
 
-            const auto xL = left[i], xR = right[i];
+    // Sample i of a chunk in which the limiter is active, x holding one sample per channel.
+    template <int numChannels>
+    void processSample (float* x, int i, const Inputs& in, float* meterGain) noexcept
+    {
+        const auto s = in.safeOn[i];
+        if (s <= 1.0e-4f)
+            return;
+
+        if constexpr (numChannels < 2)
+        {
+            const auto input = x[0];
+            StereoPeakEnvelope::followPeak (safeEnv.left, std::abs (input), TransferCurves::safeLimitThreshold,
+                                            releaseAt (in, i));
+            x[0] = input + s * (limit (input, safeEnv.left) - input);
+            lowerMeterGain (meterGain[0], input, x[0]);
+        }
+        else
+        {
+            const auto& link = in.link;
+            const auto xL = x[0], xR = x[1];
             const auto release = releaseAt (in, i);
             float limitedL, limitedR;
 
@@ -98,10 +108,10 @@ struct SafetyLimiter
                 limitedR = linkedR + d * (limit (xR, safeEnvR) - linkedR);
             }
 
-            left[i] = xL + s * (limitedL - xL);
-            right[i] = xR + s * (limitedR - xR);
-            lowerMeterGain (meterGain[0], xL, left[i]);
-            lowerMeterGain (meterGain[1], xR, right[i]);
+            x[0] = xL + s * (limitedL - xL);
+            x[1] = xR + s * (limitedR - xR);
+            lowerMeterGain (meterGain[0], xL, x[0]);
+            lowerMeterGain (meterGain[1], xR, x[1]);
         }
     }
 

@@ -106,16 +106,19 @@ Spread spreadOf (std::vector<double> values)
 }
 } // namespace
 
-int main()
+// An argument picks the settings whose name starts with it (say "defaults"), for a profiler.
+int main (int argc, char** argv)
 {
+    const juce::String only (argc > 1 ? argv[1] : "");
     juce::ScopedJuceInitialiser_GUI juce;
 
     std::vector<Case> cases;
     for (auto* settings : {&allLightsOn, static_cast<const std::vector<Setting>*> (nullptr)})
         for (int block : {512, 32})
             for (int channels : {2, 1})
-                cases.push_back ({settings != nullptr ? "All Lights On" : "defaults",
-                                  settings != nullptr ? *settings : std::vector<Setting>{}, block, channels});
+                if (juce::String (settings != nullptr ? "All Lights On" : "defaults").startsWith (only))
+                    cases.push_back ({settings != nullptr ? "All Lights On" : "defaults",
+                                      settings != nullptr ? *settings : std::vector<Setting>{}, block, channels});
 
     std::vector<std::unique_ptr<Rig>> rigs;
     for (const auto& c : cases)
