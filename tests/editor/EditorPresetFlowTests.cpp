@@ -372,7 +372,7 @@ TEST_F (EditorPresetFlows, aReadOnlyPresetIsToldAsNoWriteAccessAndKeptByteForByt
     saveAs ("Bass");
     answer (1);
     EXPECT_EQ (shown().title, "No Write Access");
-    EXPECT_EQ (shown().message, "This preset location is not writable. Check folder permissions.");
+    EXPECT_EQ (shown().message, "This preset is read-only, so it cannot be overwritten. Check its permissions.");
     answer (1);
     EXPECT_EQ (bytesOf (existing), before);
     existing.setReadOnly (false);

@@ -1,58 +1,24 @@
 #include "PresetTestSupport.h"
+#include "ScopedLocale.h"
 
 #include "parameters/ParameterIds.h"
 #include "state/CaseFold.h"
 
-#include <clocale>
 #include <cwctype>
-#include <string>
 
 namespace ids = ParameterIds;
 
 namespace
 {
-// The Turkish locale, the machine's own or one built for the test; the process locale comes
-// back when it goes.
-struct TurkishLocale
+// The Turkish locale, where "i" and "I" are no case pair.
+struct TurkishLocale : ScopedLocale
 {
     TurkishLocale()
-        : previous (std::setlocale (LC_ALL, nullptr))
+        : ScopedLocale ({"tr_TR.UTF-8", "tr_TR.utf8"}, "tr_TR",
+                        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarn-locales"),
+                        [] { return std::towupper (L'i') != L'I'; })
     {
-        for (auto* name : {"tr_TR.UTF-8", "tr_TR.utf8"})
-            if (use (name))
-                return;
-
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarn-locales");
-        if (!folder.getChildFile ("tr_TR.UTF-8").isDirectory())
-        {
-            folder.createDirectory();
-            juce::ChildProcess localedef;
-            if (localedef.start (juce::StringArray{"localedef", "-i", "tr_TR", "-f", "UTF-8",
-                                                   folder.getChildFile ("tr_TR.UTF-8").getFullPathName()}))
-                localedef.waitForProcessToFinish (60000);
-        }
-
-        setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-        if (!use ("tr_TR.UTF-8"))
-            unsetenv ("LOCPATH");
     }
-
-    ~TurkishLocale()
-    {
-        std::setlocale (LC_ALL, previous.c_str());
-        unsetenv ("LOCPATH");
-    }
-
-    bool use (const char* name)
-    {
-        active = std::setlocale (LC_ALL, name) != nullptr && std::towupper (L'i') != L'I';
-        if (!active)
-            std::setlocale (LC_ALL, previous.c_str());
-        return active;
-    }
-
-    std::string previous;
-    bool active = false;
 };
 } // namespace
 

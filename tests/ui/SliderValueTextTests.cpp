@@ -1,3 +1,4 @@
+#include "ScopedLocale.h"
 #include "SliderRig.h"
 
 #include <gtest/gtest.h>
@@ -147,46 +148,14 @@ void checkValueTexts()
 
 // A locale whose decimal point is a comma: the machine's own, or one built into the build folder
 // for the test. Restores the process locale when it goes.
-struct CommaLocale
+struct CommaLocale : ScopedLocale
 {
     CommaLocale()
-        : previous (std::setlocale (LC_ALL, nullptr))
+        : ScopedLocale ({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}, "de_DE",
+                        juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"),
+                        [] { return *std::localeconv()->decimal_point == ','; })
     {
-        for (auto* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
-            if (use (name))
-                return;
-
-        const auto folder = juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales");
-        if (!folder.getChildFile ("de_DE.UTF-8").isDirectory())
-        {
-            folder.createDirectory();
-            juce::ChildProcess localedef;
-            if (localedef.start (juce::StringArray{"localedef", "-i", "de_DE", "-f", "UTF-8",
-                                                   folder.getChildFile ("de_DE.UTF-8").getFullPathName()}))
-                localedef.waitForProcessToFinish (60000);
-        }
-
-        setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-        if (!use ("de_DE.UTF-8"))
-            unsetenv ("LOCPATH");
     }
-
-    ~CommaLocale()
-    {
-        std::setlocale (LC_ALL, previous.c_str());
-        unsetenv ("LOCPATH");
-    }
-
-    bool use (const char* name)
-    {
-        active = std::setlocale (LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',';
-        if (!active)
-            std::setlocale (LC_ALL, previous.c_str());
-        return active;
-    }
-
-    std::string previous;
-    bool active = false;
 };
 } // namespace
 
