@@ -78,34 +78,6 @@ TEST_F (PresetStoreTest, linksAreFollowedButNoFolderIsEnteredTwiceAndNoneThatHol
     EXPECT_LE (walk.entriesVisited, 20) << "no walk through the disk";
 }
 
-TEST (PresetFolderWalk, theLimitsHoldThroughLinkedFolders)
-{
-    TemporaryHome home;
-    const auto top = home.folder.getChildFile ("walk");
-    top.createDirectory();
-    auto previous = top;
-    for (int level = 0; level < 6; ++level)
-    {
-        const auto real = home.folder.getChildFile ("elsewhere " + juce::String (level));
-        real.getChildFile ("at " + juce::String (level) + ".tam").create();
-        ASSERT_TRUE (link (previous.getChildFile ("link " + juce::String (level)), real.getFullPathName()));
-        previous = real;
-    }
-
-    const auto shallow = PresetFolderWalk::walk (top, ".tam", {3, 1000});
-    EXPECT_FALSE (shallow.complete);
-    EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
-    EXPECT_TRUE (shallow.relativePaths.contains ("link 0/link 1/link 2/at 2.tam"));
-
-    const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
-    EXPECT_TRUE (everything.complete);
-    EXPECT_EQ (everything.relativePaths.size(), 6);
-
-    const auto cut = PresetFolderWalk::walk (top, ".tam", {8, 5});
-    EXPECT_FALSE (cut.complete);
-    EXPECT_EQ (cut.entriesVisited, 5);
-}
-
 // A crash during a save leaves the writer's temporary file; users and sync tools keep hidden
 // files of their own. None is a preset: not listed, not loadable, and never removed by us.
 TEST_F (PresetStoreTest, hiddenFilesAndFoldersAreNeverListedNorLoadedAndAreLeftAlone)
@@ -165,34 +137,48 @@ TEST_F (PresetStoreTest, aLinkedPresetFileIsListedLikeAnyOther)
     EXPECT_TRUE (store.listPresets().contains ("User/Lead"));
 }
 
+// Six levels, each with one preset, as real folders or as a chain of links to folders
+// elsewhere: the limits hold either way.
 TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
 {
-    TemporaryHome home;
-    const auto top = home.folder.getChildFile ("walk");
-    auto deep = top;
-    for (int level = 0; level < 6; ++level)
+    for (const auto linked : {false, true})
     {
-        deep = deep.getChildFile ("level " + juce::String (level));
-        deep.createDirectory();
-        deep.getChildFile ("at " + juce::String (level) + ".tam").create();
-    }
+        SCOPED_TRACE (linked ? "linked folders" : "real folders");
+        TemporaryHome home;
+        const auto top = home.folder.getChildFile ("walk");
+        top.createDirectory();
+        auto previous = top;
+        for (int level = 0; level < 6; ++level)
+        {
+            const auto name = "level " + juce::String (level);
+            const auto next =
+                linked ? home.folder.getChildFile ("elsewhere " + juce::String (level)) : previous.getChildFile (name);
+            next.createDirectory();
+            next.getChildFile ("at " + juce::String (level) + ".tam").create();
+            if (linked)
+            {
+                ASSERT_TRUE (link (previous.getChildFile (name), next.getFullPathName()));
+            }
+            previous = next;
+        }
 
-    const auto shallow = PresetFolderWalk::walk (top, ".tam", {3, 1000});
-    EXPECT_FALSE (shallow.complete);
-    EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
-    EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
+        const auto shallow = PresetFolderWalk::walk (top, ".tam", {3, 1000});
+        EXPECT_FALSE (shallow.complete);
+        EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
+        EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
 
-    const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
-    EXPECT_TRUE (everything.complete);
-    EXPECT_EQ (everything.relativePaths.size(), 6);
-    EXPECT_EQ (everything.entriesVisited, 12);
+        const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
+        EXPECT_TRUE (everything.complete);
+        EXPECT_EQ (everything.relativePaths.size(), 6);
+        EXPECT_EQ (everything.entriesVisited, 12);
 
-    for (const auto limit : {1, 5, 11})
-    {
-        const auto cut = PresetFolderWalk::walk (top, ".tam", {8, limit});
-        EXPECT_FALSE (cut.complete) << limit;
-        EXPECT_EQ (cut.entriesVisited, limit);
-        EXPECT_LE (cut.relativePaths.size(), limit);
+        for (const auto limit : {1, 5, 11})
+        {
+            const auto cut = PresetFolderWalk::walk (top, ".tam", {8, limit});
+            EXPECT_FALSE (cut.complete) << limit;
+            EXPECT_EQ (cut.entriesVisited, limit);
+            EXPECT_LE (cut.relativePaths.size(), limit);
+        }
     }
 }
 
