@@ -2,6 +2,7 @@
 // temporary HOME: what is asked, what ends up on disk, and that every failure is told and changes
 // nothing.
 #include "EditorTestSupport.h"
+#include "ScopedLocale.h"
 #include "ScopedTmpfs.h"
 #include "UiTestClock.h"
 
@@ -11,6 +12,8 @@
 #include "ui/dialogs/FreshKeyGate.h"
 #include "ui/editor/PresetBrowserRows.h"
 #include "ui/dialogs/PresetNameContent.h"
+
+#include <cwctype>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,6 +494,56 @@ TEST_F (EditorPresetFlows, presetsThatVanishedOrAppearedElsewhereAreSeenAtOnce)
             callout->dismiss();
         settle();
     }
+}
+
+// A folder the user cannot read is named when the browser opens, rather than its presets
+// silently missing; once told, the browser opens without it until it is readable again.
+TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto user = store().getUserFolder();
+    writePreset ("User/Bass", 2.0f);
+    ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0300), 0);
+
+    editor->showPresetBrowser();
+    settle();
+    const auto first = shown();
+    const auto countAtFirst = dialogCount();
+    if (countAtFirst > 0)
+        answer (1);
+    editor->showPresetBrowser();
+    settle();
+    const auto second = dialogCount();
+    ::chmod (user.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (first.title, "Presets Not Readable");
+    EXPECT_EQ (first.message,
+               "The preset folder \"User\" cannot be read, so its presets are not listed. Check its permissions.");
+    EXPECT_EQ (countAtFirst, 1);
+    EXPECT_EQ (second, 0) << "told once";
+    EXPECT_NE (editor->presetCallout.getComponent(), nullptr) << "the browser opens the second time";
+    if (auto* callout = editor->presetCallout.getComponent())
+        callout->dismiss();
+    settle();
+}
+
+// The overwrite question finds an existing preset in another letter case in every locale.
+TEST_F (EditorPresetFlows, anExistingNameInAnotherCaseIsFoundUnderATurkishLocale)
+{
+    writePreset ("User/KITE", 2.0f);
+    ScopedLocale turkish ({"tr_TR.UTF-8", "tr_TR.utf8"}, "tr_TR",
+                          juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"),
+                          [] { return std::towupper (L'i') != L'I'; });
+    if (!turkish.active)
+        GTEST_SKIP() << "no Turkish locale could be found or built on this machine";
+
+    saveAs ("kite");
+    EXPECT_EQ (shown().title, "Overwrite Preset");
+    EXPECT_EQ (shown().message, "\"KITE\" already exists. Overwrite it?");
+    answer (0);
+    EXPECT_EQ (dialogCount(), 0);
 }
 
 TEST_F (EditorPresetFlows, deletingRefusesWithoutAPresetAndForFactoryPresets)
