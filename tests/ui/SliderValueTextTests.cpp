@@ -72,7 +72,10 @@ const TypedText typedTexts[]{
     {inGain, "", unchanged},
     {inGain, "   ", unchanged},
     {inGain, "off", unchanged},
-    {inGain, "1,5", unchanged},
+    {inGain, "1,5", 1.5},
+    {inGain, "-6,5", -6.5},
+    {inGain, "1,5,5", unchanged},
+    {inGain, "1,000.5", unchanged},
     {inGain, "inf", unchanged},
     {inGain, "nan", unchanged},
     {inGain, "1e999", unchanged},
@@ -102,7 +105,8 @@ const TypedText typedTexts[]{
     {inputHpf, "-50", 0.0},
     {inputHpf, "of", unchanged},
     {inputHpf, "abc", unchanged},
-    {inputHpf, "1,5", unchanged},
+    {inputHpf, "1,5", 0.0},
+    {inputHpf, "123,6", 124.0},
     // The low-pass knob: whole hertz, off above 20 kHz.
     {inputLpf, "off", 20001.0},
     {inputLpf, "  oFF", 20001.0},
@@ -170,7 +174,8 @@ TEST (SliderValueText, aCommaDecimalLocaleChangesNeitherTheTextsNorWhatTypedText
     if (!locale.active)
         GTEST_SKIP() << "no locale with a decimal comma could be found or built on this machine";
 
-    // The C library now reads "1,5" as one and a half: the sliders must not.
+    // The C library now reads "1,5" as one and a half and "1.5" as one: the sliders read every
+    // text as they do in any other locale.
     EXPECT_DOUBLE_EQ (std::strtod ("1,5", nullptr), 1.5);
     checkValueTexts();
 }
