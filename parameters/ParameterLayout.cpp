@@ -14,10 +14,16 @@ juce::ParameterID idOf (const char* id, int versionHint = 0)
     return {id, versionHint};
 }
 
+// JUCE's own value texts, read back with a decimal comma taken as a point.
+juce::AudioParameterFloatAttributes readsDecimalComma()
+{
+    return juce::AudioParameterFloatAttributes().withValueFromStringFunction (vm::numberFromText);
+}
+
 std::unique_ptr<juce::AudioParameterFloat> decibels (const char* id, const char* name, float minDb, float maxDb)
 {
-    return std::make_unique<juce::AudioParameterFloat> (idOf (id), name,
-                                                        juce::NormalisableRange<float> (minDb, maxDb, 0.01f), 0.0f);
+    return std::make_unique<juce::AudioParameterFloat> (
+        idOf (id), name, juce::NormalisableRange<float> (minDb, maxDb, 0.01f), 0.0f, readsDecimalComma());
 }
 
 std::unique_ptr<juce::AudioParameterFloat> releaseTime()
@@ -26,7 +32,8 @@ std::unique_ptr<juce::AudioParameterFloat> releaseTime()
         1.0f, 2000.0f, [] (float, float, float x) { return vm::releaseFromNormalised (x); },
         [] (float, float, float v) { return vm::releaseToNormalised (v); });
 
-    return std::make_unique<juce::AudioParameterFloat> (idOf (ids::releaseMs), "Release", range, 150.0f);
+    return std::make_unique<juce::AudioParameterFloat> (idOf (ids::releaseMs), "Release", range, 150.0f,
+                                                        readsDecimalComma());
 }
 
 using FromNormalised = float (*) (float);

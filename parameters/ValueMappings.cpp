@@ -138,6 +138,13 @@ float snapLpfValue (float v)
     return r > maxHz ? lpfOffValue : juce::jlimit (minHz, maxHz, r);
 }
 
+float numberFromText (const juce::String& text)
+{
+    // A text with both signs ("1,000.5") keeps the comma as a thousands separator, as before.
+    const auto trimmed = text.trim();
+    return (trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".")).getFloatValue();
+}
+
 juce::String hpfValueToText (float v, int)
 {
     return std::round (v) < minHz ? juce::String ("OFF") : juce::String (juce::roundToInt (v));
@@ -149,7 +156,7 @@ float hpfTextToValue (const juce::String& text)
     if (isOffText (trimmed))
         return hpfOffValue;
 
-    return snapHpfValue (trimmed.getFloatValue());
+    return snapHpfValue (numberFromText (trimmed));
 }
 
 juce::String lpfValueToText (float v, int)
@@ -163,6 +170,6 @@ float lpfTextToValue (const juce::String& text)
     if (isOffText (trimmed))
         return lpfOffValue;
 
-    return snapLpfValue (trimmed.getFloatValue());
+    return snapLpfValue (numberFromText (trimmed));
 }
 } // namespace ValueMappings

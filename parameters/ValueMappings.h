@@ -17,6 +17,10 @@ float lpfFromNormalised (float x);
 float lpfToNormalised (float v);
 float snapLpfValue (float v);
 
+// The number a host's own value entry was given, a decimal comma read as a decimal point ("-6,5"
+// is -6.5, as typed where the comma is the decimal sign); whatever follows the number is ignored.
+float numberFromText (const juce::String& text);
+
 juce::String hpfValueToText (float v, int maximumLength);
 float hpfTextToValue (const juce::String& text);
 juce::String lpfValueToText (float v, int maximumLength);

@@ -1,38 +1,58 @@
 #include "state/AtomicFileWriter.h"
 
+#include <cerrno>
+#include <cstring>
+
+namespace
+{
+// JUCE's streams keep only the system's text for an error; within one process each number has
+// one text, so the number is found again by comparing them.
+int errorNumberOf (const juce::Result& status)
+{
+    for (const auto number : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EIO})
+        if (status.getErrorMessage() == juce::String (std::strerror (number)))
+            return number;
+
+    return 0;
+}
+} // namespace
+
 AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, const void* data, size_t numBytes,
-                                                   int temporaryFileOptions, size_t bufferSize, Commit commit)
+                                                   int temporaryFileOptions, size_t bufferSize, Commit commit,
+                                                   int* errorNumber)
 {
     juce::TemporaryFile temporary (target, temporaryFileOptions);
+    auto failed = [errorNumber] (Outcome outcome, const juce::Result& status)
+    {
+        if (errorNumber != nullptr)
+            *errorNumber = errorNumberOf (status);
+        return outcome;
+    };
 
     {
         juce::FileOutputStream stream (temporary.getFile(), bufferSize);
 
         if (stream.failedToOpen())
-            return Outcome::cannotOpenTemporaryFile;
+            return failed (Outcome::cannotOpenTemporaryFile, stream.getStatus());
 
         // A full disk often shows only when the buffer is flushed, so the flush's status decides.
         if (!stream.write (data, numBytes))
-            return Outcome::writeFailed;
+            return failed (Outcome::writeFailed, stream.getStatus());
 
         stream.flush();
 
         if (stream.getStatus().failed())
-            return Outcome::writeFailed;
+            return failed (Outcome::writeFailed, stream.getStatus());
     }
 
-    // The stream reports a short write at flush time as success; the size does not lie.
+    // The stream reports a short write at flush time as success; the size does not lie. Checked
+    // here, on the file this writer alone knows: once committed, the target may already be
+    // another writer's (two hosts saving one preset at once), and its success is no failure.
     if (temporary.getFile().getSize() != static_cast<juce::int64> (numBytes))
-        return Outcome::writeFailed;
+        return failed (Outcome::writeFailed, juce::Result::ok());
 
     const auto committed = commit == Commit::once ? temporary.getFile().replaceFileIn (target)
                                                   : temporary.overwriteTargetFileWithTemporary();
 
-    if (!committed)
-        return Outcome::commitFailed;
-
-    if (!target.existsAsFile() || target.getSize() != static_cast<juce::int64> (numBytes))
-        return Outcome::commitFailed;
-
-    return Outcome::written;
+    return committed ? Outcome::written : failed (Outcome::commitFailed, juce::Result::ok());
 }

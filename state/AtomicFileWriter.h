@@ -4,7 +4,7 @@
 
 // Replaces a file with new bytes without ever leaving a half-written or empty file behind: the
 // bytes go to a temporary file next to the target, which replaces the target only when every
-// write and the flush succeeded; the target is checked afterwards.
+// write and the flush succeeded and it holds every byte.
 struct AtomicFileWriter
 {
     enum class Outcome
@@ -23,6 +23,8 @@ struct AtomicFileWriter
         once
     };
 
+    // errorNumber, when given, gets the system's error number behind a failed open or write
+    // (ENOSPC, EROFS, EACCES ...), or 0 when it is not known.
     static Outcome write (const juce::File& target, const void* data, size_t numBytes, int temporaryFileOptions,
-                          size_t bufferSize, Commit commit = Commit::retrying);
+                          size_t bufferSize, Commit commit = Commit::retrying, int* errorNumber = nullptr);
 };

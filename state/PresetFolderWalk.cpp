@@ -1,6 +1,12 @@
 #include "state/PresetFolderWalk.h"
 
+#include <map>
+#include <set>
+
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -18,20 +24,46 @@ struct Pending
 {
     juce::File folder;
     juce::String prefix;
+    juce::String realPath; // the folder's path with every link resolved
     int depth;
 };
 
-// Calls found (name, kind) for each entry of one folder, stopping when it returns false.
-template <typename Found>
-void listFolder (const juce::File& folder, Found&& found)
-{
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+using FolderKey = std::pair<dev_t, ino_t>;
+
+// The folder itself, whichever path led to it.
+bool keyOf (const juce::File& folder, FolderKey& key)
+{
+    struct stat info
+    {
+    };
+
+    if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+
+    key = {info.st_dev, info.st_ino};
+    return true;
+}
+
+juce::String realPathOf (const juce::File& folder)
+{
+    char resolved[PATH_MAX];
+    return ::realpath (folder.getFullPathName().toRawUTF8(), resolved) != nullptr
+               ? juce::String (juce::CharPointer_UTF8 (resolved))
+               : juce::String();
+}
+
+// Calls found (name, kind) for each entry of one folder, stopping when it returns false; false
+// when the folder exists but cannot be read.
+template <typename Found>
+bool listFolder (const juce::File& folder, Found&& found)
+{
     // The entry's type comes with its name here, so only links and file systems that do not tell
     // cost a look at the entry itself; JUCE's iterator looks at every entry twice.
     auto* dir = ::opendir (folder.getFullPathName().toRawUTF8());
 
     if (dir == nullptr)
-        return;
+        return errno == ENOENT || errno == ENOTDIR;
 
     while (const auto* entry = ::readdir (dir))
     {
@@ -59,7 +91,25 @@ void listFolder (const juce::File& folder, Found&& found)
     }
 
     ::closedir (dir);
+    return true;
+}
 #else
+using FolderKey = juce::String;
+
+juce::String realPathOf (const juce::File& folder)
+{
+    return folder.getLinkedTarget().getFullPathName();
+}
+
+bool keyOf (const juce::File& folder, FolderKey& key)
+{
+    key = realPathOf (folder);
+    return folder.isDirectory();
+}
+
+template <typename Found>
+bool listFolder (const juce::File& folder, Found&& found)
+{
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories,
                                                             juce::File::FollowSymlinks::no))
     {
@@ -71,51 +121,110 @@ void listFolder (const juce::File& folder, Found&& found)
         if (!found (file.getFileName(), kind))
             break;
     }
+
+    return true;
+}
 #endif
+
+// Whether a link's target holds the folder the link lies in: entering it would walk out of the
+// tree and back into it.
+bool holds (const juce::String& outerRealPath, const juce::String& innerRealPath)
+{
+    const auto separator = juce::File::getSeparatorString();
+    const auto outer = outerRealPath.endsWith (separator) ? outerRealPath : outerRealPath + separator;
+    return innerRealPath == outerRealPath || innerRealPath.startsWith (outer);
 }
 } // namespace
 
 PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const juce::String& extension, Limits limits)
 {
     Result result;
-    std::vector<Pending> pending{{start, {}, 0}};
-    const auto caseSensitive = juce::File::areFileNamesCaseSensitive();
+    std::set<FolderKey> entered;
 
+    // Real folders are walked first and linked ones after them in the order of their paths, so
+    // what a folder reached twice is listed under does not depend on the order entries come in.
+    std::vector<Pending> pending;
+    std::map<juce::String, Pending> linked;
+
+    if (FolderKey key; keyOf (start, key))
+        entered.insert (key);
+
+    pending.push_back ({start, {}, realPathOf (start), 0});
+
+    const auto caseSensitive = juce::File::areFileNamesCaseSensitive();
     auto full = false;
 
-    while (!pending.empty() && !full)
+    while ((!pending.empty() || !linked.empty()) && !full)
     {
-        auto current = std::move (pending.back());
-        pending.pop_back();
+        Pending current;
 
-        listFolder (current.folder,
-                    [&] (const juce::String& name, EntryKind kind)
-                    {
-                        if (result.entriesVisited == limits.maxEntries)
-                        {
-                            full = true;
-                            result.complete = false;
-                            return false;
-                        }
+        if (!pending.empty())
+        {
+            current = std::move (pending.back());
+            pending.pop_back();
+        }
+        else
+        {
+            current = std::move (linked.begin()->second);
+            linked.erase (linked.begin());
 
-                        ++result.entriesVisited;
+            FolderKey key;
+            if (current.realPath.isEmpty() || !keyOf (current.folder, key) || !entered.insert (key).second)
+                continue;
+        }
 
-                        if (kind == EntryKind::folder)
-                        {
-                            if (current.depth < limits.maxDepth)
-                                pending.push_back ({current.folder.getChildFile (name), current.prefix + name + "/",
-                                                    current.depth + 1});
-                            else
-                                result.complete = false;
-                        }
-                        else if (kind == EntryKind::file &&
-                                 (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension)))
-                        {
-                            result.relativePaths.add (current.prefix + name);
-                        }
+        const auto readable = listFolder (
+            current.folder,
+            [&] (const juce::String& name, EntryKind kind)
+            {
+                if (result.entriesVisited == limits.maxEntries)
+                {
+                    full = true;
+                    result.complete = false;
+                    return false;
+                }
 
-                        return true;
-                    });
+                ++result.entriesVisited;
+
+                if (name.startsWithChar ('.'))
+                    return true;
+
+                if (kind == EntryKind::file)
+                {
+                    if (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension))
+                        result.relativePaths.add (current.prefix + name);
+
+                    return true;
+                }
+
+                if (current.depth >= limits.maxDepth)
+                {
+                    result.complete = false;
+                    return true;
+                }
+
+                const auto child = current.folder.getChildFile (name);
+                const auto prefix = current.prefix + name + "/";
+
+                if (kind == EntryKind::folder)
+                {
+                    FolderKey key;
+                    if (keyOf (child, key) && entered.insert (key).second)
+                        pending.push_back ({child, prefix,
+                                            juce::File (current.realPath).getChildFile (name).getFullPathName(),
+                                            current.depth + 1});
+                }
+                else if (const auto target = realPathOf (child);
+                         target.isNotEmpty() && !holds (target, current.realPath))
+                {
+                    linked[prefix] = {child, prefix, target, current.depth + 1};
+                }
+
+                return true;
+            });
+
+        if (!readable)
+            result.unreadableFolders.add (current.prefix.dropLastCharacters (1));
     }
 
     return result;

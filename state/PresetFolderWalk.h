@@ -4,9 +4,12 @@
 
 #include <vector>
 
-// The files with one extension under a folder, found without following linked folders (a link to
-// "/" or back to its own folder would make the walk endless or take minutes) and within bounds on
-// the depth and on the number of entries looked at, so a hostile or huge folder costs bounded time.
+// The files with one extension under a folder, within bounds on the depth and on the number of
+// entries looked at, so a hostile or huge folder costs bounded time. Linked folders are followed
+// (a User folder linked to a synced one is how presets travel between machines), but a folder
+// reached a second time by its real path is not entered again, and a link to a folder that holds
+// the link (to "/", back to an outer folder) is not entered at all. Hidden entries (a leading
+// full stop: the writer's temporary files, a user's or a sync tool's own) are never listed.
 struct PresetFolderWalk
 {
     struct Limits
@@ -17,7 +20,8 @@ struct PresetFolderWalk
 
     struct Result
     {
-        juce::StringArray relativePaths; // '/'-separated, extension included, in no particular order
+        juce::StringArray relativePaths;     // '/'-separated, extension included, in no particular order
+        juce::StringArray unreadableFolders; // '/'-separated, relative; "" for the starting folder
         int entriesVisited = 0;
         bool complete = true; // false when a limit cut the walk short
     };

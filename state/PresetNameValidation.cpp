@@ -42,10 +42,12 @@ juce::String dropTrailingFullStops (juce::String text)
 }
 
 // Two full stops in a row could lead out of the User folder in a path, so preset names never hold
-// them: the save, the listing and loading all refuse such a name.
+// them: the save, the listing and loading all refuse such a name. A leading one would make a
+// hidden file, which is never listed.
 bool isUnusable (const juce::String& text)
 {
-    return text.isEmpty() || text.contains ("..") || PresetStore::isReservedDeviceName (text);
+    return text.isEmpty() || text.contains ("..") || text.startsWithChar ('.') ||
+           PresetStore::isReservedDeviceName (text);
 }
 } // namespace
 

@@ -59,12 +59,18 @@ void PresetStore::installFactoryPresets()
         FactoryPresetInstaller::installInto (factoryFolder);
 }
 
-juce::StringArray PresetStore::listPresets() const
+juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders) const
 {
+    if (unreadableFolders != nullptr)
+        unreadableFolders->clear();
+
     if (root == juce::File())
         return {};
 
     const auto walk = PresetFolderWalk::walk (root, presetExtension, {});
+
+    if (unreadableFolders != nullptr)
+        *unreadableFolders = walk.unreadableFolders;
 
     juce::StringArray names;
     names.ensureStorageAllocated (walk.relativePaths.size());
@@ -112,7 +118,9 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
     while (name.contains ("//"))
         name = name.replace ("//", "/");
 
-    if (name.isEmpty() || name.contains ("..") || name.containsChar (':'))
+    // A hidden file (the writer's temporary files among them) is never a preset.
+    if (name.isEmpty() || name.contains ("..") || name.containsChar (':') || name.startsWithChar ('.') ||
+        name.contains ("/."))
         return {};
 
     juce::File candidate;

@@ -15,11 +15,13 @@ public:
     PresetStore (juce::AudioProcessorValueTreeState& owner, const juce::String& pluginName);
 
     // Every preset name under the presets folder, in code-point order; each resolves back to the
-    // file it was listed from.
-    juce::StringArray listPresets() const;
+    // file it was listed from. Folders that exist but could not be read ("" for the presets
+    // folder itself, "User" ...) go to unreadableFolders when given.
+    juce::StringArray listPresets (juce::StringArray* unreadableFolders = nullptr) const;
 
     // The absolute path of the file a preset name stands for, or an empty string when the name is
-    // not acceptable. Not checked for existence, except that a bare name prefers the User folder.
+    // not acceptable (a hidden file's among them). Not checked for existence, except that a bare
+    // name prefers the User folder.
     juce::String resolvePresetPath (const juce::String& presetName) const;
 
     // Loads a preset file into the parameters; false (and nothing changed) for a missing, foreign,

@@ -4,6 +4,7 @@
 #include "state/PresetStore.h"
 
 #include "state/AtomicFileWriter.h"
+#include "state/DiskTrouble.h"
 #include "state/StateNames.h"
 
 PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce::String& savedPresetName)
@@ -49,13 +50,26 @@ PresetSaveResult PresetStore::prepareTargetFolder (const juce::String& absoluteP
     const juce::File target (absolutePath);
     const auto folder = target.getParentDirectory();
 
-    if (!folder.isDirectory() && folder.createDirectory().failed())
-        return makeSaveFailure (PresetSaveStatus::presetFolderError);
+    if (!folder.isDirectory())
+    {
+        // A folder on the way that is there but closed to the user is not a folder to create.
+        if (DiskTrouble::isClosed (folder))
+            return makeSaveFailure (PresetSaveStatus::presetFolderError, PresetSaveCause::folderUnreadable);
 
-    const auto writable = target.existsAsFile() ? target.hasWriteAccess() : folder.hasWriteAccess();
+        if (folder.createDirectory().failed())
+            return makeSaveFailure (PresetSaveStatus::presetFolderError);
+    }
 
-    if (!writable)
-        return makeSaveFailure (PresetSaveStatus::noWriteAccess);
+    // The new file is made in the folder and renamed over the old one, so overwriting needs the
+    // folder's write access as much as a new preset does; a preset the user marked read-only is
+    // left alone too.
+    if (!folder.hasWriteAccess())
+        return makeSaveFailure (PresetSaveStatus::noWriteAccess, DiskTrouble::isReadOnlyDisk (folder)
+                                                                     ? PresetSaveCause::diskReadOnly
+                                                                     : PresetSaveCause::folderReadOnly);
+
+    if (target.existsAsFile() && !target.hasWriteAccess())
+        return makeSaveFailure (PresetSaveStatus::noWriteAccess, PresetSaveCause::fileReadOnly);
 
     return {};
 }
@@ -79,14 +93,22 @@ PresetSaveResult PresetStore::writePresetFile (const juce::String& absolutePath)
     juce::MemoryOutputStream text;
     xml->writeTo (text, {});
 
-    switch (AtomicFileWriter::write (juce::File (absolutePath), text.getData(), text.getDataSize(), 0, 32768))
+    const juce::File target (absolutePath);
+    auto errorNumber = 0;
+    const auto outcome =
+        AtomicFileWriter::write (target, text.getData(), text.getDataSize(), juce::TemporaryFile::useHiddenFile, 32768,
+                                 AtomicFileWriter::Commit::retrying, &errorNumber);
+
+    switch (outcome)
     {
     case AtomicFileWriter::Outcome::written:
         return {};
     case AtomicFileWriter::Outcome::cannotOpenTemporaryFile:
-        return makeSaveFailure (PresetSaveStatus::temporaryFileError);
+        return makeSaveFailure (PresetSaveStatus::temporaryFileError,
+                                DiskTrouble::causeOf (errorNumber, target.getParentDirectory(), true));
     case AtomicFileWriter::Outcome::writeFailed:
-        return makeSaveFailure (PresetSaveStatus::writeError);
+        return makeSaveFailure (PresetSaveStatus::writeError,
+                                DiskTrouble::causeOf (errorNumber, target.getParentDirectory(), false));
     case AtomicFileWriter::Outcome::commitFailed:
         break;
     }

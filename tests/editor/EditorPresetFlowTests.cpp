@@ -2,6 +2,7 @@
 // temporary HOME: what is asked, what ends up on disk, and that every failure is told and changes
 // nothing.
 #include "EditorTestSupport.h"
+#include "ScopedLocale.h"
 #include "ScopedTmpfs.h"
 #include "UiTestClock.h"
 
@@ -12,6 +13,9 @@
 #include "ui/editor/PresetBrowserRows.h"
 #include "ui/dialogs/PresetNameContent.h"
 
+#include <cwctype>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -285,7 +289,18 @@ TEST_F (EditorPresetFlows, eachFailedSaveIsToldInItsOwnDialogAndChangesNothing)
              disk = std::make_unique<ScopedTmpfs> (user, "size=64k");
              return disk->isMounted() && user.getChildFile ("Bass.tam").replaceWithText ("kept") && disk->fill();
          },
-         true, "Write Error", "The preset data could not be written to disk."},
+         true, "Disk Full", "The disk is full. Free some space and save again."},
+        {"no free file entries",
+         [&] (auto& disk)
+         {
+             disk = std::make_unique<ScopedTmpfs> (user, "size=1m,nr_inodes=8");
+             if (!disk->isMounted() || !user.getChildFile ("Bass.tam").replaceWithText ("kept"))
+                 return false;
+             for (int i = 0; i < 16; ++i)
+                 user.getChildFile ("filler " + juce::String (i)).create();
+             return !user.getChildFile ("one more").create().wasOk();
+         },
+         true, "Disk Full", "The disk cannot hold any more files. Delete some files and save again."},
         {"a read-only disk holding the preset",
          [&] (auto& disk)
          {
@@ -293,14 +308,14 @@ TEST_F (EditorPresetFlows, eachFailedSaveIsToldInItsOwnDialogAndChangesNothing)
              return disk->isMounted() && user.getChildFile ("Bass.tam").replaceWithText ("kept") &&
                     disk->remountReadOnly();
          },
-         true, "Temporary File Error", "A temporary preset file could not be created."},
+         true, "No Write Access", "The disk holding the presets is read-only."},
         {"a read-only disk",
          [&] (auto& disk)
          {
              disk = std::make_unique<ScopedTmpfs> (user, "size=64k");
              return disk->isMounted() && disk->remountReadOnly();
          },
-         false, "Temporary File Error", "A temporary preset file could not be created."},
+         false, "No Write Access", "The disk holding the presets is read-only."},
     };
 
     for (const auto& c : cases)
@@ -360,10 +375,175 @@ TEST_F (EditorPresetFlows, aReadOnlyPresetIsToldAsNoWriteAccessAndKeptByteForByt
     saveAs ("Bass");
     answer (1);
     EXPECT_EQ (shown().title, "No Write Access");
-    EXPECT_EQ (shown().message, "This preset location is not writable. Check folder permissions.");
+    EXPECT_EQ (shown().message, "This preset is read-only, so it cannot be overwritten. Check its permissions.");
     answer (1);
     EXPECT_EQ (bytesOf (existing), before);
     existing.setReadOnly (false);
+}
+
+// Folders of another owner or with changed permissions: only an unprivileged user meets them.
+TEST_F (EditorPresetFlows, aReadOnlyPresetFolderOrAClosedOneIsNamedInTheMessage)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto user = store().getUserFolder();
+    const auto existing = writePreset ("User/Bass", 2.0f);
+    const auto before = bytesOf (existing);
+    const struct
+    {
+        const char* name;
+        juce::File folder;
+        int mode;
+        const char* typed;
+        bool overwriteAsked;
+        const char* title;
+        const char* message;
+    } cases[]{
+        {"overwriting in a read-only User folder", user, 0555, "Bass", true, "No Write Access",
+         "The User preset folder is read-only. Check its permissions."},
+        {"a Presets folder closed to the user", presets(), 0000, "New One", false, "Preset Folder Error",
+         "The preset folder cannot be opened. Check its permissions."},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto activeBefore = activePath();
+        ASSERT_EQ (::chmod (c.folder.getFullPathName().toRawUTF8(), (mode_t)c.mode), 0);
+        saveAs (c.typed);
+        if (c.overwriteAsked)
+        {
+            EXPECT_EQ (shown().title, "Overwrite Preset");
+            answer (1);
+        }
+        ::chmod (c.folder.getFullPathName().toRawUTF8(), 0755);
+
+        EXPECT_EQ (shown().title, c.title);
+        EXPECT_EQ (shown().message, c.message);
+        answer (1);
+        EXPECT_EQ (dialogCount(), 0);
+        EXPECT_EQ (bytesOf (existing), before);
+        EXPECT_EQ (activePath(), activeBefore);
+    }
+}
+
+// Another instance saves and deletes presets while this editor's browser is closed (or open):
+// the browser and the steps go by what is on disk now, and a preset that went is named instead
+// of silently loading another.
+TEST_F (EditorPresetFlows, presetsThatVanishedOrAppearedElsewhereAreSeenAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (EditorPresetFlows&)> act;
+        const char* expectedActive;
+        const char* dialogMessage;
+    } cases[]{
+        {"opening the browser lists a preset saved elsewhere and not one deleted elsewhere",
+         [] (EditorPresetFlows& t)
+         {
+             t.editor->showPresetBrowser();
+             t.settle();
+             const auto paths = t.editor->getPresetPathsInMenuOrder();
+             EXPECT_NE (std::find (paths.begin(), paths.end(), "User/Added"), paths.end());
+             EXPECT_EQ (std::find (paths.begin(), paths.end(), "User/Gone"), paths.end());
+         },
+         "User/A", nullptr},
+        {"a step goes to a preset saved elsewhere", [] (EditorPresetFlows& t) { t.editor->stepPreset (1); },
+         "User/Added", nullptr},
+        {"a step passes a preset deleted elsewhere",
+         [] (EditorPresetFlows& t)
+         {
+             t.fileOf ("User/Added").deleteFile();
+             t.editor->stepPreset (1);
+         },
+         "User/C", nullptr},
+        {"picking a preset deleted since the browser opened names it",
+         [] (EditorPresetFlows& t) { t.editor->choosePreset ("User/Gone"); }, "User/A",
+         "\"Gone\" is no longer in the preset folder. It was deleted or renamed elsewhere."},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto* path : {"User/A", "User/Gone", "User/C"})
+            writePreset (path, 4.0f);
+        fileOf ("User/Added").deleteFile();
+        makeActive ("User/A");
+        set (ParameterIds::inGainDb, -3.0f);
+        settle();
+
+        // The other instance, behind this editor's back.
+        fileOf ("User/Gone").deleteFile();
+        fileOf ("User/Added").replaceWithText ("<QuarnParams><PARAM id=\"inGainDb\" value=\"7\"/></QuarnParams>");
+
+        c.act (*this);
+        settle();
+
+        EXPECT_EQ (activePath(), c.expectedActive);
+        if (c.dialogMessage != nullptr)
+        {
+            EXPECT_EQ (shown().title, "Preset Not Found");
+            EXPECT_EQ (shown().message, c.dialogMessage);
+            EXPECT_NEAR (valueOf (ParameterIds::inGainDb), -3.0f, 1e-3f) << "the sound stays";
+            answer (1);
+        }
+        EXPECT_EQ (dialogCount(), 0);
+        if (auto* callout = editor->presetCallout.getComponent())
+            callout->dismiss();
+        settle();
+    }
+}
+
+// A folder the user cannot read is named when the browser opens, rather than its presets
+// silently missing; once told, the browser opens without it until it is readable again.
+TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto user = store().getUserFolder();
+    writePreset ("User/Bass", 2.0f);
+    ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0300), 0);
+
+    editor->showPresetBrowser();
+    settle();
+    const auto first = shown();
+    const auto countAtFirst = dialogCount();
+    if (countAtFirst > 0)
+        answer (1);
+    editor->showPresetBrowser();
+    settle();
+    const auto second = dialogCount();
+    ::chmod (user.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (first.title, "Presets Not Readable");
+    EXPECT_EQ (first.message,
+               "The preset folder \"User\" cannot be read, so its presets are not listed. Check its permissions.");
+    EXPECT_EQ (countAtFirst, 1);
+    EXPECT_EQ (second, 0) << "told once";
+    EXPECT_NE (editor->presetCallout.getComponent(), nullptr) << "the browser opens the second time";
+    if (auto* callout = editor->presetCallout.getComponent())
+        callout->dismiss();
+    settle();
+}
+
+// The overwrite question finds an existing preset in another letter case in every locale.
+TEST_F (EditorPresetFlows, anExistingNameInAnotherCaseIsFoundUnderATurkishLocale)
+{
+    writePreset ("User/KITE", 2.0f);
+    ScopedLocale turkish ({"tr_TR.UTF-8", "tr_TR.utf8"}, "tr_TR",
+                          juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"),
+                          [] { return std::towupper (L'i') != L'I'; });
+    if (!turkish.active)
+        GTEST_SKIP() << "no Turkish locale could be found or built on this machine";
+
+    saveAs ("kite");
+    EXPECT_EQ (shown().title, "Overwrite Preset");
+    EXPECT_EQ (shown().message, "\"KITE\" already exists. Overwrite it?");
+    answer (0);
+    EXPECT_EQ (dialogCount(), 0);
 }
 
 TEST_F (EditorPresetFlows, deletingRefusesWithoutAPresetAndForFactoryPresets)

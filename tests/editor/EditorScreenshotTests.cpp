@@ -18,6 +18,7 @@ const std::map<juce::String, juce::String> approved{
     {"editor-bypassed", "049c66c342821d7b"},         {"editor-options-extra", "9bbfc5980e001557"},
     {"editor-information", "2668a0ba243b6122"},      {"editor-dialog-name", "36a7f8637b68cc8f"},
     {"editor-dialog-overwrite", "b40ecd3216a34d0a"}, {"editor-dialog-delete", "688b96b8cfae0075"},
+    {"editor-dialog-vanished", "0d19027069162b33"},
 };
 
 struct EditorScreenshots : EditorFixture
@@ -151,4 +152,12 @@ TEST_F (EditorScreenshots, deleteDialog)
     editor->deleteCurrentPreset();
     settle();
     write ("editor-dialog-delete");
+}
+
+// The longest of the preset messages: a 36-character name that went while the browser was open.
+TEST_F (EditorScreenshots, vanishedPresetDialog)
+{
+    editor->choosePreset ("User/Thirty-Six Characters Long Name!");
+    settle();
+    write ("editor-dialog-vanished");
 }

@@ -7,6 +7,8 @@
 #include "UiTestClock.h"
 #include "parameters/ParameterIds.h"
 #include "ui/browser/PresetCalloutContent.h"
+#include "ui/dialogs/ConfirmContent.h"
+#include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/editor/PresetBrowserRows.h"
 
 namespace
@@ -529,4 +531,45 @@ TEST_F (PresetBrowser, screenshotsWithFoldersOpenAndCollapsed)
     toggle (c, "FACTORY");
     toggle (c, "BASS");
     write ("browser-folders-collapsed");
+}
+
+// Another instance saves and deletes presets while this browser is closed, then deletes one
+// while it is open: the browser opens on what is on disk, and the preset that went is named
+// instead of loading another in its place.
+TEST_F (PresetBrowser, showsWhatAnotherInstanceSavedOrDeletedAndNamesAPresetThatWent)
+{
+    EDITOR_NEEDS_WINDOW();
+    for (const auto* path : {"User/Kept", "User/Old", "User/Goes Later"})
+        writePreset (path, 2.0f);
+    editor->applyPreset ("User/Kept");
+    set (ParameterIds::inGainDb, -4.0f);
+    settle();
+
+    auto& other = *processor->getPresetStore();
+    juce::File (other.resolvePresetPath ("User/Old")).deleteFile();
+    EditorTest::writePresetFile (other, "User/New", {{ParameterIds::inGainDb, 9.0f}});
+
+    auto& c = openBrowser();
+    EXPECT_GE (rowIndex (c, Kind::preset, "User/New"), 0) << "saved elsewhere while the browser was closed";
+    EXPECT_LT (rowIndex (c, Kind::preset, "User/Old"), 0) << "deleted elsewhere while the browser was closed";
+
+    const auto row = rowIndex (c, Kind::preset, "User/Goes Later");
+    ASSERT_GE (row, 0);
+    juce::File (other.resolvePresetPath ("User/Goes Later")).deleteFile();
+    const auto displayBefore = editor->presetDisplay.getButtonText();
+    clickRow (c, row);
+    waitUntilClosed();
+
+    auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (editor->dialogs.getTopDialog());
+    auto* notice = host != nullptr ? dynamic_cast<TamDialog::ConfirmContent*> (host->getContent()) : nullptr;
+    ASSERT_NE (notice, nullptr);
+    EXPECT_EQ (notice->titleLabel.getText(), "Preset Not Found");
+    EXPECT_EQ (notice->messageLabel.getText(),
+               "\"Goes Later\" is no longer in the preset folder. It was deleted or renamed elsewhere.");
+    EXPECT_EQ (activePath(), "User/Kept");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), -4.0f, 1e-3f);
+    EXPECT_EQ (editor->presetDisplay.getButtonText(), displayBefore);
+    EXPECT_TRUE (displayBefore.startsWith (" Kept "));
+    notice->confirmButton.onClick();
+    settle();
 }

@@ -116,6 +116,26 @@ TEST (HostedBundle, typedParameterTextsReachThePlugInThroughTheHost)
     }
 }
 
+// A host's own value entry, typed where the comma is the decimal sign.
+TEST (HostedBundle, aDecimalCommaTypedIntoTheHostsEntryIsADecimalPoint)
+{
+    auto plugin = loadQuarn();
+    ASSERT_NE (plugin, nullptr);
+
+    const struct
+    {
+        const char *id, *typed, *shown;
+    } cases[]{
+        {"inGainDb", "-6,5", "-6.50"},       {"outGainDb", "2,25", "2.25"}, {"clampCeilDb", "-0,5", "-0.50"},
+        {"releaseMs", "37,5", "37.5000000"}, {"inputHpf", "123,6", "124"},  {"inputLpf", "1000,4", "1000"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (plugin->setParameterFromText (c.id, c.typed));
+        EXPECT_EQ (plugin->findParameter (c.id)->getCurrentValueAsText(), c.shown) << c.id << " " << c.typed;
+    }
+}
+
 TEST (HostedBundle, stateSavedByOneInstanceRestoresIntoAnother)
 {
     auto first = loadQuarn();

@@ -2,10 +2,13 @@
 
 #include "state/PresetFolderWalk.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-// Linked folders in the presets folder are not followed, and the walk is bounded, so a link to
-// "/", a loop or a huge folder never keeps the editor or the plug-in's load waiting.
+// Linked folders are followed where the user put them (a User folder linked to a synced one),
+// but a folder reached twice by its real path is entered once and a link to a folder holding it
+// ("/", back to an outer folder) is not entered, and the walk stays bounded, so a loop or a huge
+// folder never keeps the editor or the plug-in's load waiting.
 namespace
 {
 bool link (const juce::File& linkFile, const juce::String& target)
@@ -13,41 +16,116 @@ bool link (const juce::File& linkFile, const juce::String& target)
     linkFile.getParentDirectory().createDirectory();
     return ::symlink (target.toRawUTF8(), linkFile.getFullPathName().toRawUTF8()) == 0;
 }
-
-// Every entry under a folder without following any link, as the reference the walk is held to.
-int realEntriesUnder (const juce::File& folder)
-{
-    return folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no)
-        .size();
-}
 } // namespace
 
-TEST_F (PresetStoreTest, linkedFoldersAreNotFollowedAndTheWalkLooksAtEachRealEntryOnce)
+TEST_F (PresetStoreTest, aLinkedUserFolderListsItsPresetsAndTakesNewOnes)
+{
+    const auto root = presetsFolder();
+    const auto synced = home.folder.getChildFile ("Sync/Quarn Presets");
+    writeFile (synced.getChildFile ("Bass.tam"), "x");
+    writeFile (synced.getChildFile ("Sub/Pad.tam"), "x");
+    ASSERT_TRUE (root.getChildFile ("User").deleteRecursively());
+    ASSERT_TRUE (link (root.getChildFile ("User"), synced.getFullPathName()));
+
+    auto listed = store.listPresets();
+    EXPECT_TRUE (listed.contains ("User/Bass")) << listed.joinIntoString ("|");
+    EXPECT_TRUE (listed.contains ("User/Sub/Pad")) << listed.joinIntoString ("|");
+
+    juce::String saved;
+    ASSERT_TRUE (store.saveUserPreset ("Lead", saved).wasOk());
+    EXPECT_TRUE (synced.getChildFile ("Lead.tam").existsAsFile());
+    EXPECT_TRUE (store.listPresets().contains ("User/Lead"));
+    EXPECT_TRUE (store.loadPresetFile (store.resolvePresetPath ("User/Lead")));
+}
+
+TEST_F (PresetStoreTest, linksAreFollowedButNoFolderIsEnteredTwiceAndNoneThatHoldsTheLink)
 {
     const auto root = presetsFolder();
     root.getChildFile ("Factory").deleteRecursively();
     writeFile (root.getChildFile ("User/Bass.tam"), "x");
     writeFile (root.getChildFile ("Extra/Deeper/Pad.tam"), "x");
+    const auto shared = home.folder.getChildFile ("shared");
+    writeFile (shared.getChildFile ("Keys.tam"), "x");
 
-    const std::pair<const char*, juce::String> links[]{
-        {"User/to root", "/"},
-        {"User/to usr", "/usr"},
-        {"User/loop", root.getChildFile ("User").getFullPathName()},
-        {"Extra/Deeper/up", root.getFullPathName()},
-        {"Extra/relative loop", ".."},
-        {"Extra/dangling", "/nowhere/at/all"},
+    const struct
+    {
+        const char* name;
+        juce::String target;
+        bool listsItsPresets;
+    } links[]{
+        {"Linked", shared.getFullPathName(), true},
+        {"Linked2", shared.getFullPathName(), false},
+        {"User/to User", root.getChildFile ("User").getFullPathName(), false},
+        {"User/to root", "/", false},
+        {"User/to the presets folder", root.getFullPathName(), false},
+        {"User/to an outer folder", home.folder.getChildFile (".config").getFullPathName(), false},
+        {"User/to home", home.folder.getFullPathName(), false},
+        {"Extra/Deeper/up", "../..", false},
+        {"Extra/relative loop", "..", false},
+        {"Extra/dangling", "/nowhere/at/all", false},
+        {"Extra/to Deeper", root.getChildFile ("Extra/Deeper").getFullPathName(), false},
     };
 
-    for (const auto& [name, target] : links)
-        ASSERT_TRUE (link (root.getChildFile (name), target)) << name;
+    for (const auto& l : links)
+        ASSERT_TRUE (link (root.getChildFile (l.name), l.target)) << l.name;
 
-    const juce::StringArray expected{"Extra/Deeper/Pad", "User/Bass"};
-    EXPECT_EQ (store.listPresets(), expected);
+    // The first link in code-point order of the paths ("Linked/" before "Linked2/") lists it, once.
+    const juce::StringArray expected{"Extra/Deeper/Pad", "Linked/Keys", "User/Bass"};
+    EXPECT_EQ (store.listPresets().joinIntoString ("|"), expected.joinIntoString ("|"));
 
     const auto walk = PresetFolderWalk::walk (root, ".tam", {});
     EXPECT_TRUE (walk.complete);
-    EXPECT_EQ (walk.entriesVisited, realEntriesUnder (root)) << "each link counts once, as an entry";
-    EXPECT_LE (walk.entriesVisited, 12);
+    EXPECT_LE (walk.entriesVisited, 20) << "no walk through the disk";
+}
+
+// A crash during a save leaves the writer's temporary file; users and sync tools keep hidden
+// files of their own. None is a preset: not listed, not loadable, and never removed by us.
+TEST_F (PresetStoreTest, hiddenFilesAndFoldersAreNeverListedNorLoadedAndAreLeftAlone)
+{
+    const auto root = presetsFolder();
+    writeFile (root.getChildFile ("User/Bass.tam"), "x");
+    const juce::StringArray hidden{"User/.Bass_temp1a2b3c4d.tam", "User/.hidden.tam", "Factory/.Default_temp5e6f.tam",
+                                   "User/.stversions/Bass~20261213.tam", ".Loose_temp77.tam"};
+    for (const auto& path : hidden)
+        writeFile (root.getChildFile (path), "<QuarnParams/>");
+
+    const auto listed = store.listPresets();
+    EXPECT_TRUE (listed.contains ("User/Bass"));
+    for (const auto& name : listed)
+        EXPECT_FALSE (name.startsWithChar ('.') || name.contains ("/.")) << name;
+
+    for (const auto& path : hidden)
+    {
+        const auto name = path.upToLastOccurrenceOf (".tam", false, false);
+        EXPECT_EQ (store.resolvePresetPath (name), "") << name;
+    }
+    EXPECT_EQ (store.resolvePresetPath (".Bass_temp1a2b3c4d"), "");
+
+    juce::String saved;
+    ASSERT_TRUE (store.saveUserPreset ("Bass", saved).wasOk());
+    for (const auto& path : hidden)
+        EXPECT_TRUE (root.getChildFile (path).existsAsFile()) << path;
+}
+
+// An unreadable folder is reported, so the editor can say why its presets are missing.
+TEST_F (PresetStoreTest, anUnreadablePresetFolderIsReportedByTheListing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto user = presetsFolder().getChildFile ("User");
+    writeFile (user.getChildFile ("Bass.tam"), "x");
+    ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0300), 0);
+
+    juce::StringArray unreadable;
+    const auto listed = store.listPresets (&unreadable);
+    ::chmod (user.getFullPathName().toRawUTF8(), 0755);
+
+    EXPECT_EQ (unreadable, juce::StringArray ("User"));
+    EXPECT_TRUE (listed.contains ("Factory/Default"));
+
+    store.listPresets (&unreadable);
+    EXPECT_TRUE (unreadable.isEmpty());
 }
 
 TEST_F (PresetStoreTest, aLinkedPresetFileIsListedLikeAnyOther)
@@ -59,34 +137,48 @@ TEST_F (PresetStoreTest, aLinkedPresetFileIsListedLikeAnyOther)
     EXPECT_TRUE (store.listPresets().contains ("User/Lead"));
 }
 
+// Six levels, each with one preset, as real folders or as a chain of links to folders
+// elsewhere: the limits hold either way.
 TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
 {
-    TemporaryHome home;
-    const auto top = home.folder.getChildFile ("walk");
-    auto deep = top;
-    for (int level = 0; level < 6; ++level)
+    for (const auto linked : {false, true})
     {
-        deep = deep.getChildFile ("level " + juce::String (level));
-        deep.createDirectory();
-        deep.getChildFile ("at " + juce::String (level) + ".tam").create();
-    }
+        SCOPED_TRACE (linked ? "linked folders" : "real folders");
+        TemporaryHome home;
+        const auto top = home.folder.getChildFile ("walk");
+        top.createDirectory();
+        auto previous = top;
+        for (int level = 0; level < 6; ++level)
+        {
+            const auto name = "level " + juce::String (level);
+            const auto next =
+                linked ? home.folder.getChildFile ("elsewhere " + juce::String (level)) : previous.getChildFile (name);
+            next.createDirectory();
+            next.getChildFile ("at " + juce::String (level) + ".tam").create();
+            if (linked)
+            {
+                ASSERT_TRUE (link (previous.getChildFile (name), next.getFullPathName()));
+            }
+            previous = next;
+        }
 
-    const auto shallow = PresetFolderWalk::walk (top, ".tam", {3, 1000});
-    EXPECT_FALSE (shallow.complete);
-    EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
-    EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
+        const auto shallow = PresetFolderWalk::walk (top, ".tam", {3, 1000});
+        EXPECT_FALSE (shallow.complete);
+        EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
+        EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
 
-    const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
-    EXPECT_TRUE (everything.complete);
-    EXPECT_EQ (everything.relativePaths.size(), 6);
-    EXPECT_EQ (everything.entriesVisited, 12);
+        const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
+        EXPECT_TRUE (everything.complete);
+        EXPECT_EQ (everything.relativePaths.size(), 6);
+        EXPECT_EQ (everything.entriesVisited, 12);
 
-    for (const auto limit : {1, 5, 11})
-    {
-        const auto cut = PresetFolderWalk::walk (top, ".tam", {8, limit});
-        EXPECT_FALSE (cut.complete) << limit;
-        EXPECT_EQ (cut.entriesVisited, limit);
-        EXPECT_LE (cut.relativePaths.size(), limit);
+        for (const auto limit : {1, 5, 11})
+        {
+            const auto cut = PresetFolderWalk::walk (top, ".tam", {8, limit});
+            EXPECT_FALSE (cut.complete) << limit;
+            EXPECT_EQ (cut.entriesVisited, limit);
+            EXPECT_LE (cut.relativePaths.size(), limit);
+        }
     }
 }
 

@@ -22,7 +22,6 @@ TEST (PresetNameValidation, cleansTypedNamesIntoSafeFileNames)
         {"Too   many    blanks", "Too many blanks"},
         {"Trailing...", "Trailing"},
         {"Dots . . .", "Dots"},
-        {".hidden", ".hidden"},
         {"COM0", "COM0"},
         {"COM10", "COM10"},
         {"CONSOLE", "CONSOLE"},
@@ -79,6 +78,8 @@ TEST (PresetNameValidation, refusesEmptyDotOnlyAndReservedNames)
         {"a..b", invalidName},
         {"Intro...Outro", invalidName},
         {"..b", invalidName},
+        {".hidden", invalidName},
+        {" .Bass_temp1a2b", invalidName},
         {"a .. b", invalidName},
     };
 

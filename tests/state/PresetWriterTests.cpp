@@ -4,6 +4,12 @@
 #include "parameters/ParameterIds.h"
 #include "state/Utf8Text.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ids = ParameterIds;
@@ -202,6 +208,7 @@ TEST_F (PresetWriterTest, aFullDiskGivesAWriteErrorAndKeepsTheExistingPreset)
     ASSERT_TRUE (disk.fill());
 
     EXPECT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::writeError);
+    EXPECT_EQ (store.saveUserPreset ("My Bass", savedName).cause, PresetSaveCause::diskFull);
     expectUnchanged (existing, before);
 }
 
@@ -228,6 +235,7 @@ TEST_F (PresetWriterTest, aReadOnlyPresetGivesNoWriteAccess)
     existing.setReadOnly (true);
 
     EXPECT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::noWriteAccess);
+    EXPECT_EQ (store.saveUserPreset ("My Bass", savedName).cause, PresetSaveCause::fileReadOnly);
     expectUnchanged (existing, before);
     existing.setReadOnly (false);
 }
@@ -257,4 +265,169 @@ TEST_F (PresetWriterTest, aFullDiskNeverReplacesFactoryPresetsWithEmptyFiles)
         EXPECT_EQ (bytesOf (factory.getChildFile (name)), bytes) << name;
     EXPECT_EQ (factory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
         << "no temporary file left behind";
+}
+
+// Each cause of a failed save comes with its own detail, so the editor can name it; the stored
+// codes keep their meaning.
+TEST_F (PresetWriterTest, eachDiskTroubleIsReportedWithItsCauseAndKeepsTheExistingPreset)
+{
+    const auto user = presetsFolder().getChildFile ("User");
+    const struct
+    {
+        const char* name;
+        const char* options;
+        std::function<bool (ScopedTmpfs&)> arrange;
+        PresetSaveStatus status;
+        PresetSaveCause cause;
+    } cases[]{
+        {"a full disk", "size=64k", [] (ScopedTmpfs& disk) { return disk.fill(); }, PresetSaveStatus::writeError,
+         PresetSaveCause::diskFull},
+        {"no free file entries", "size=1m,nr_inodes=8",
+         [&] (ScopedTmpfs&)
+         {
+             for (int i = 0; i < 16; ++i)
+                 user.getChildFile ("filler " + juce::String (i)).create();
+             return !user.getChildFile ("one more").create().wasOk();
+         },
+         PresetSaveStatus::temporaryFileError, PresetSaveCause::noFreeFileEntries},
+        {"a read-only disk", "size=64k", [] (ScopedTmpfs& disk) { return disk.remountReadOnly(); },
+         geteuid() == 0 ? PresetSaveStatus::temporaryFileError : PresetSaveStatus::noWriteAccess,
+         PresetSaveCause::diskReadOnly},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedTmpfs disk (user, c.options);
+        SKIP_UNLESS_MOUNTED (disk);
+
+        const auto existing = writeFile (userFile ("My Bass"), existingPreset());
+        const auto before = bytesOf (existing);
+        ASSERT_TRUE (c.arrange (disk));
+
+        for (const auto* name : {"My Bass", "New One"})
+        {
+            const auto result = save (name);
+            EXPECT_EQ (statusOf (result), c.status) << name;
+            EXPECT_EQ (result.cause, c.cause) << name;
+            expectUnchanged (existing, before);
+            EXPECT_FALSE (userFile ("New One").exists());
+        }
+    }
+}
+
+// Folders of another owner or with changed permissions (only without root's privileges, so
+// CTest runs this once more as an unprivileged user).
+TEST_F (PresetWriterTest, aReadOnlyPresetFolderOrAClosedOneIsToldByItsCause)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions deny nothing to root";
+
+    const auto root = presetsFolder();
+    const auto user = root.getChildFile ("User");
+    const auto existing = writeFile (userFile ("My Bass"), existingPreset());
+    const auto before = bytesOf (existing);
+
+    const struct
+    {
+        const char* name;
+        juce::File folder;
+        int mode;
+        const char* typed;
+        PresetSaveStatus status;
+        PresetSaveCause cause;
+    } cases[]{
+        {"overwriting in a read-only User folder", user, 0555, "My Bass", PresetSaveStatus::noWriteAccess,
+         PresetSaveCause::folderReadOnly},
+        {"a new preset in a read-only User folder", user, 0555, "New One", PresetSaveStatus::noWriteAccess,
+         PresetSaveCause::folderReadOnly},
+        {"a Presets folder closed to the user", root, 0000, "New One", PresetSaveStatus::presetFolderError,
+         PresetSaveCause::folderUnreadable},
+        {"a read-only preset", {}, 0, "My Bass", PresetSaveStatus::noWriteAccess, PresetSaveCause::fileReadOnly},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (c.folder != juce::File())
+            ASSERT_EQ (::chmod (c.folder.getFullPathName().toRawUTF8(), (mode_t)c.mode), 0);
+        else
+            existing.setReadOnly (true);
+
+        const auto result = save (c.typed);
+
+        if (c.folder != juce::File())
+            ::chmod (c.folder.getFullPathName().toRawUTF8(), 0755);
+        else
+            existing.setReadOnly (false);
+
+        EXPECT_EQ (statusOf (result), c.status);
+        EXPECT_EQ (result.cause, c.cause);
+        expectUnchanged (existing, before);
+        EXPECT_FALSE (userFile ("New One").exists());
+    }
+}
+
+// A save killed half-way leaves its temporary file: every file the writer makes beside the
+// preset is hidden, so none is ever listed as a preset.
+TEST_F (PresetWriterTest, theWritersTemporaryFilesAreHidden)
+{
+    const auto user = presetsFolder().getChildFile ("User");
+    const auto watch = ::inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (::inotify_add_watch (watch, user.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO), 0);
+
+    ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
+    ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
+
+    juce::StringArray created;
+    alignas (inotify_event) char events[8192];
+    for (auto length = ::read (watch, events, sizeof (events)); length > 0;
+         length = ::read (watch, events, sizeof (events)))
+    {
+        for (auto* p = events; p < events + length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (p);
+            if (event->len > 0 && (event->mask & IN_CREATE) != 0)
+                created.add (juce::String::fromUTF8 (event->name));
+            p += sizeof (inotify_event) + event->len;
+        }
+    }
+    ::close (watch);
+
+    ASSERT_EQ (created.size(), 2) << created.joinIntoString ("|");
+    for (const auto& name : created)
+        EXPECT_TRUE (name.startsWith (".My Bass_temp") && name.endsWith (".tam")) << name;
+}
+
+// Two hosts saving one preset at once: each save whose own file was put in place reports
+// success, whatever the other writer did to the target just after.
+TEST_F (PresetWriterTest, twoWritersSavingOneNameAtOnceBothSucceed)
+{
+    ParameterOwner otherOwner;
+    PresetStore otherStore (otherOwner.tree, "Quarn");
+    owner.set (ids::inGainDb, 4.25f);
+    otherOwner.set (ids::inGainDb, -12.0f);
+    otherOwner.set (ids::releaseMs, 1234.5f);
+
+    constexpr int rounds = 300;
+    std::atomic<int> failures{0};
+    const auto saveMany = [&failures] (PresetStore& into)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            juce::String saved;
+            if (!into.saveUserPreset ("Shared", saved).wasOk())
+                ++failures;
+        }
+    };
+
+    std::thread other ([&] { saveMany (otherStore); });
+    saveMany (store);
+    other.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    const auto text = userFile ("Shared").loadFileAsString();
+    EXPECT_TRUE (text.endsWith ("</QuarnParams>\r\n"));
+    EXPECT_EQ (presetsFolder().getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }

@@ -227,7 +227,7 @@ TEST_F (InlineEntryWindow, textThatIsNoNumberLeavesTheValueAsItIs)
 {
     click (outFader, 2);
     SliderRig::GestureCounter faderGestures (parameter (ParameterIds::outGainDb));
-    type ("1,5");
+    type ("1,5 dB");
     press (juce::KeyPress::returnKey);
     EXPECT_FLOAT_EQ (valueOf (ParameterIds::outGainDb), 0.0f);
     EXPECT_EQ (faderGestures.begins, 0);

@@ -1,3 +1,4 @@
+#include "ScopedLocale.h"
 #include "SliderRig.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,10 @@ const TypedText typedTexts[]{
     {inGain, "", unchanged},
     {inGain, "   ", unchanged},
     {inGain, "off", unchanged},
-    {inGain, "1,5", unchanged},
+    {inGain, "1,5", 1.5},
+    {inGain, "-6,5", -6.5},
+    {inGain, "1,5,5", unchanged},
+    {inGain, "1,000.5", unchanged},
     {inGain, "inf", unchanged},
     {inGain, "nan", unchanged},
     {inGain, "1e999", unchanged},
@@ -101,7 +105,8 @@ const TypedText typedTexts[]{
     {inputHpf, "-50", 0.0},
     {inputHpf, "of", unchanged},
     {inputHpf, "abc", unchanged},
-    {inputHpf, "1,5", unchanged},
+    {inputHpf, "1,5", 0.0},
+    {inputHpf, "123,6", 124.0},
     // The low-pass knob: whole hertz, off above 20 kHz.
     {inputLpf, "off", 20001.0},
     {inputLpf, "  oFF", 20001.0},
@@ -147,46 +152,14 @@ void checkValueTexts()
 
 // A locale whose decimal point is a comma: the machine's own, or one built into the build folder
 // for the test. Restores the process locale when it goes.
-struct CommaLocale
+struct CommaLocale : ScopedLocale
 {
     CommaLocale()
-        : previous (std::setlocale (LC_ALL, nullptr))
+        : ScopedLocale ({"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}, "de_DE",
+                        juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"),
+                        [] { return *std::localeconv()->decimal_point == ','; })
     {
-        for (auto* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"})
-            if (use (name))
-                return;
-
-        const auto folder = juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales");
-        if (!folder.getChildFile ("de_DE.UTF-8").isDirectory())
-        {
-            folder.createDirectory();
-            juce::ChildProcess localedef;
-            if (localedef.start (juce::StringArray{"localedef", "-i", "de_DE", "-f", "UTF-8",
-                                                   folder.getChildFile ("de_DE.UTF-8").getFullPathName()}))
-                localedef.waitForProcessToFinish (60000);
-        }
-
-        setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
-        if (!use ("de_DE.UTF-8"))
-            unsetenv ("LOCPATH");
     }
-
-    ~CommaLocale()
-    {
-        std::setlocale (LC_ALL, previous.c_str());
-        unsetenv ("LOCPATH");
-    }
-
-    bool use (const char* name)
-    {
-        active = std::setlocale (LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',';
-        if (!active)
-            std::setlocale (LC_ALL, previous.c_str());
-        return active;
-    }
-
-    std::string previous;
-    bool active = false;
 };
 } // namespace
 
@@ -201,7 +174,8 @@ TEST (SliderValueText, aCommaDecimalLocaleChangesNeitherTheTextsNorWhatTypedText
     if (!locale.active)
         GTEST_SKIP() << "no locale with a decimal comma could be found or built on this machine";
 
-    // The C library now reads "1,5" as one and a half: the sliders must not.
+    // The C library now reads "1,5" as one and a half and "1.5" as one: the sliders read every
+    // text as they do in any other locale.
     EXPECT_DOUBLE_EQ (std::strtod ("1,5", nullptr), 1.5);
     checkValueTexts();
 }

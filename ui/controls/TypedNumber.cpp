@@ -5,7 +5,11 @@
 
 std::optional<double> parseTypedNumber (const juce::String& text)
 {
-    const auto utf8 = text.trim().toStdString();
+    // A decimal comma reads as the point, as a host's own entry reads it; with both signs the
+    // text is no number.
+    const auto trimmed = text.trim();
+    const auto utf8 =
+        (trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".")).toStdString();
     const char* first = utf8.data();
     const char* const last = first + utf8.size();
 

@@ -10,5 +10,7 @@
 //
 // Accepted as the C library's strtod accepts it: an optional sign, decimal digits with an
 // optional '.' and exponent, or a hexadecimal number after "0x"; surrounding white space is
-// ignored. Anything else after the number, an out-of-range number, infinity and NaN give nothing.
+// ignored. A decimal comma is read as the point ("-6,5" is -6.5, in every locale) unless the
+// text also holds a point. Anything else after the number, an out-of-range number, infinity and
+// NaN give nothing.
 std::optional<double> parseTypedNumber (const juce::String& text);

@@ -57,8 +57,10 @@ void QuarnAudioProcessorEditor::showPresetBrowser()
         return;
 
     closeSlotMenu();
-    if (!presetListLoaded)
-        refreshPresetList();
+    // Fresh each time: another instance may have saved or deleted presets while it was closed.
+    refreshPresetList();
+    if (reportUnreadablePresetFolders())
+        return;
 
     auto& slots = audioProcessor.getSlots();
     const auto currentPath = slots.getSlotPresetPath (slots.isStateA() ? 0 : 1);
@@ -84,7 +86,7 @@ void QuarnAudioProcessorEditor::showPresetBrowser()
         [safe] (const juce::String& path)
         {
             if (safe != nullptr)
-                safe->applyPreset (path);
+                safe->choosePreset (path);
         },
         closeThen (&QuarnAudioProcessorEditor::showSavePresetDialog),
         closeThen (&QuarnAudioProcessorEditor::deleteCurrentPreset), PresetBrowserRows::canDelete (currentPath),

@@ -19,10 +19,42 @@ struct DialogTexts
     juce::String title, message;
 };
 
-// The texts depend on the status alone.
-DialogTexts saveFailureTexts (int code)
+// What on the machine stood in the way, where the writer could tell; the advice differs.
+bool causeTexts (PresetSaveCause cause, DialogTexts& texts)
 {
-    switch (static_cast<PresetSaveStatus> (code))
+    switch (cause)
+    {
+    case PresetSaveCause::folderUnreadable:
+        texts = {"Preset Folder Error", "The preset folder cannot be opened. Check its permissions."};
+        return true;
+    case PresetSaveCause::folderReadOnly:
+        texts = {"No Write Access", "The User preset folder is read-only. Check its permissions."};
+        return true;
+    case PresetSaveCause::fileReadOnly:
+        texts = {"No Write Access", "This preset is read-only, so it cannot be overwritten. Check its permissions."};
+        return true;
+    case PresetSaveCause::diskReadOnly:
+        texts = {"No Write Access", "The disk holding the presets is read-only."};
+        return true;
+    case PresetSaveCause::diskFull:
+        texts = {"Disk Full", "The disk is full. Free some space and save again."};
+        return true;
+    case PresetSaveCause::noFreeFileEntries:
+        texts = {"Disk Full", "The disk cannot hold any more files. Delete some files and save again."};
+        return true;
+    case PresetSaveCause::unknown:
+        break;
+    }
+    return false;
+}
+
+// The texts depend on the status, and on the cause where one is known.
+DialogTexts saveFailureTexts (const PresetSaveResult& result)
+{
+    if (DialogTexts texts; causeTexts (result.cause, texts))
+        return texts;
+
+    switch (result.status())
     {
     case PresetSaveStatus::invalidName:
         return {"Invalid Name", invalidNameText};
@@ -124,8 +156,8 @@ void QuarnAudioProcessorEditor::checkPresetNameAndSave (int result, const juce::
 
 juce::String QuarnAudioProcessorEditor::userPresetSpeltOtherwise (const juce::String& name)
 {
-    if (!presetListLoaded)
-        refreshPresetList();
+    // Another instance may have saved one since the list was made.
+    refreshPresetList();
 
     const juce::String prefix (juce::String (StateNames::userFolder) + "/");
     std::vector<juce::String> userPaths;
@@ -152,7 +184,7 @@ void QuarnAudioProcessorEditor::saveUserPresetAndReport (const juce::String& nam
         return;
     }
 
-    const auto texts = saveFailureTexts (saved.code);
+    const auto texts = saveFailureTexts (saved);
     showConfirmDialog (texts.title, texts.message, "OK", {}, noticeOnly);
 }
 

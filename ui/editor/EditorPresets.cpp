@@ -16,7 +16,7 @@ void QuarnAudioProcessorEditor::refreshPresetList()
     if (presetStore == nullptr)
         return;
 
-    presetList = PresetMenu::makePresetList (presetStore->listPresets());
+    presetList = PresetMenu::makePresetList (presetStore->listPresets (&unreadablePresetFolders));
     presetListLoaded = true;
 }
 
@@ -57,8 +57,8 @@ juce::String QuarnAudioProcessorEditor::listedSpelling (const juce::String& path
 
 void QuarnAudioProcessorEditor::stepPreset (int direction)
 {
-    if (!presetListLoaded)
-        refreshPresetList();
+    // Another instance may have saved or deleted presets since the list was made.
+    refreshPresetList();
     if (presetStore == nullptr || presetList.empty())
         return;
 
@@ -73,7 +73,24 @@ void QuarnAudioProcessorEditor::stepPreset (int direction)
 
     const auto index = PresetMenu::indexOfPath (paths, current);
     const auto n = (int)paths.size();
-    applyPreset (paths[(size_t)((juce::jmax (index, 0) + n + direction) % n)]);
+    choosePreset (paths[(size_t)((juce::jmax (index, 0) + n + direction) % n)]);
+}
+
+void QuarnAudioProcessorEditor::choosePreset (const juce::String& path)
+{
+    if (presetStore == nullptr)
+        return;
+
+    const auto name = path.trim();
+    if (name.isEmpty() || presetExists (name) || presetExists (listedSpelling (name)))
+    {
+        applyPreset (path);
+        return;
+    }
+
+    refreshPresetList();
+    updatePresetDisplay();
+    showPresetVanished (name);
 }
 
 juce::String QuarnAudioProcessorEditor::findFallbackPresetName()

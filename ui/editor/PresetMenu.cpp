@@ -1,5 +1,6 @@
 #include "ui/editor/PresetMenu.h"
 
+#include "state/CaseFold.h"
 #include "state/StateNames.h"
 
 #include <algorithm>
@@ -127,8 +128,8 @@ int indexOfPath (const std::vector<juce::String>& paths, const juce::String& pat
     if (exact != paths.end())
         return (int)std::distance (paths.begin(), exact);
 
-    const auto folded =
-        std::find_if (paths.begin(), paths.end(), [&path] (const auto& p) { return p.equalsIgnoreCase (path); });
+    const auto folded = std::find_if (paths.begin(), paths.end(),
+                                      [&path] (const auto& p) { return CaseFold::equalIgnoringCase (p, path); });
     return folded != paths.end() ? (int)std::distance (paths.begin(), folded) : -1;
 }
 

@@ -111,6 +111,9 @@ public:
     std::vector<juce::String> getPresetPathsInMenuOrder();
     void stepPreset (int direction);
     void applyPreset (const juce::String& path);
+    // A preset the user picked (a browser row, a step): one that has gone since the listing was
+    // made is named in a message and the slot stays as it was, with no fallback.
+    void choosePreset (const juce::String& path);
     juce::String findFallbackPresetName();
     void updatePresetDisplay();
     bool presetExists (const juce::String& name) const;
@@ -129,6 +132,10 @@ public:
     void showPresetNameDialog (const juce::String& title, const juce::String& message, const juce::String& initialText,
                                std::function<void (int, const juce::String&)> onResult);
     void showPresetLoadFailed (const juce::String& path);
+    void showPresetVanished (const juce::String& path);
+    // Folders the last listing could not read, told once until the listing reads them again;
+    // true when a message now shows.
+    bool reportUnreadablePresetFolders();
 
     // Saving and deleting user presets (EditorPresetFlows.cpp).
     struct PresetToDelete
@@ -187,6 +194,7 @@ public:
     PresetStore* presetStore = nullptr;
     std::vector<PresetListEntry> presetList;
     bool presetListLoaded = false;
+    juce::StringArray unreadablePresetFolders, toldUnreadablePresetFolders;
     std::map<juce::String, bool> folderExpanded;
     juce::uint32 browserReopenBlockedUntilMs = 0;
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
