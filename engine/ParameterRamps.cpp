@@ -7,28 +7,30 @@
 namespace
 {
 template <typename Smoothed>
-void fillRamp (Smoothed& smoothed, float* ramp, int count)
+void fillRamp (Smoothed& smoothed, Ramp& ramp, int count)
 {
     if (!smoothed.isSmoothing())
     {
-        juce::FloatVectorOperations::fill (ramp, smoothed.getCurrentValue(), count);
+        ramp.fill (smoothed.getCurrentValue(), count);
         return;
     }
 
+    auto* values = ramp.write();
     for (int i = 0; i < count; ++i)
-        ramp[i] = smoothed.getNextValue();
+        values[i] = smoothed.getNextValue();
 }
 
 // A coefficient that stands still costs nothing: the stage reads the single value instead.
-void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, float* ramp, int count, bool& ramping, float& value)
+void fillCoefficientRamp (juce::SmoothedValue<float>& smoothed, Ramp& ramp, int count, bool& ramping, float& value)
 {
     value = smoothed.getCurrentValue();
     ramping = smoothed.isSmoothing();
 
     if (ramping)
     {
+        auto* values = ramp.write();
         for (int i = 0; i < count; ++i)
-            ramp[i] = smoothed.getNextValue();
+            values[i] = smoothed.getNextValue();
     }
     else
     {
@@ -41,11 +43,7 @@ void QuarnEngine::allocateRamps (int length)
 {
     rampLength = std::max (length, 1);
 
-    const auto allocate = [this] (juce::HeapBlock<float>& ramp)
-    {
-        ramp.free();
-        ramp.allocate ((size_t)rampLength, true);
-    };
+    const auto allocate = [this] (Ramp& ramp) { ramp.allocate (rampLength); };
 
     for (auto* ramp : {&rampInGain, &rampOutGain, &rampBypassMix, &rampHpfCutoff, &rampLpfCutoff, &rampHpfOn,
                        &rampLpfOn, &rampCeilingGain, &rampClipCeiling, &rampLimiterThreshold, &rampReleaseCoef,
@@ -66,6 +64,9 @@ void QuarnEngine::fillRamps (int count)
     fillRamp (lpfCutoffSmooth, rampLpfCutoff, count);
     fillRamp (hpfOnSmooth, rampHpfOn, count);
     fillRamp (lpfOnSmooth, rampLpfOn, count);
+
+    // The derived ramps are constant exactly when the ceiling stood still before its fill.
+    const auto ceilingStandsStill = !ceilingGainSmooth.isSmoothing();
     fillRamp (ceilingGainSmooth, rampCeilingGain, count);
 
     fillCoefficientRamp (releaseCoefSmooth, rampReleaseCoef, count, releaseCoefRamping, releaseCoefValue);
@@ -81,9 +82,20 @@ void QuarnEngine::fillRamps (int count)
     fillRamp (dualMonoSmooth, rampDualMono, count);
     fillRamp (bypassMixSmooth, rampBypassMix, count);
 
+    if (ceilingStandsStill)
+    {
+        const auto ceiling = ceilingGainSmooth.getCurrentValue();
+        rampClipCeiling.fill (ceiling * TransferCurves::clipCeilingFactor, count);
+        rampLimiterThreshold.fill (ceiling * TransferCurves::limitThresholdFactor, count);
+        return;
+    }
+
+    auto* clipCeiling = rampClipCeiling.write();
+    auto* limiterThreshold = rampLimiterThreshold.write();
+
     for (int i = 0; i < count; ++i)
     {
-        rampClipCeiling[i] = rampCeilingGain[i] * TransferCurves::clipCeilingFactor;
-        rampLimiterThreshold[i] = rampCeilingGain[i] * TransferCurves::limitThresholdFactor;
+        clipCeiling[i] = rampCeilingGain[i] * TransferCurves::clipCeilingFactor;
+        limiterThreshold[i] = rampCeilingGain[i] * TransferCurves::limitThresholdFactor;
     }
 }

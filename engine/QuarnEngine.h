@@ -4,6 +4,7 @@
 #include "engine/FrameValues.h"
 #include "engine/InputFilters.h"
 #include "engine/NonFiniteGuard.h"
+#include "engine/Ramp.h"
 #include "engine/SwitchParameters.h"
 #include "engine/stages/ClampStage.h"
 #include "engine/stages/ClaraStage.h"
@@ -59,7 +60,7 @@ private:
     {
         NonFiniteGuard::LastFinite value;
         SmoothedLinear smooth{0.0f};
-        juce::HeapBlock<float> ramp;
+        Ramp ramp;
         bool wasOn = false;
         bool resetPending = false; // owed since it was switched on
     };
@@ -126,9 +127,8 @@ private:
     SmoothedLinear bypassMixSmooth{1.0f}, declickFadeSmooth{1.0f};
 
     int rampLength = 0;
-    juce::HeapBlock<float> rampInGain, rampOutGain, rampBypassMix, rampHpfCutoff, rampLpfCutoff, rampHpfOn, rampLpfOn,
-        rampCeilingGain, rampClipCeiling, rampLimiterThreshold, rampReleaseCoef, rampDeclickFade, rampSafeOn,
-        rampSafeCoef, rampDualMono;
+    Ramp rampInGain, rampOutGain, rampBypassMix, rampHpfCutoff, rampLpfCutoff, rampHpfOn, rampLpfOn, rampCeilingGain,
+        rampClipCeiling, rampLimiterThreshold, rampReleaseCoef, rampDeclickFade, rampSafeOn, rampSafeCoef, rampDualMono;
     juce::AudioBuffer<float> dryBuffer;
 
     float currentSampleRate = 44100.0f;
