@@ -122,8 +122,9 @@ private:
     std::thread watcher;
 };
 
-// In the child: creates the plug-in and ends with 0 when its presets are where expected.
-[[noreturn]] void createThePlugin (PresetsUnder expected)
+// In the child: creates the plug-in and ends with 0 when its presets are where expected. The
+// child ends without unwinding, so it removes its own temporary HOMEs (the one its main made too).
+[[noreturn]] void createThePlugin (PresetsUnder expected, const TemporaryHome& home)
 {
     juce::File presets;
     {
@@ -139,6 +140,9 @@ private:
     if (!ok)
         std::fprintf (stderr, "presets in '%s', not in '%s'\n", presets.getFullPathName().toRawUTF8(),
                       wanted.getFullPathName().toRawUTF8());
+
+    home.folder.deleteRecursively();
+    juce::File (home.previous).deleteRecursively();
     std::_Exit (ok ? 0 : 1);
 }
 } // namespace
@@ -159,6 +163,6 @@ TEST (UnusableUserDirs, creatingThePluginFinishesAndKeepsThePresetsWhereTheyBelo
         c.place (userDirs);
         ASSERT_TRUE (userDirs.exists() || userDirs.isSymbolicLink());
 
-        EXPECT_EXIT (createThePlugin (c.expected), ::testing::ExitedWithCode (0), "");
+        EXPECT_EXIT (createThePlugin (c.expected, home), ::testing::ExitedWithCode (0), "");
     }
 }
