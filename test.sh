@@ -72,6 +72,13 @@ asan_unit_tests()
     ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" "build-asan/tests/$1"
 }
 
+# The bundle in the test host, sent blocks larger than the host announced: a write past the
+# wrapper's buffers fails here even where the audio would come out right.
+asan_bundle_tests()
+{
+    ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" build-asan/tests/quarn_host_tests --gtest_filter='HostBlockSize.*'
+}
+
 # The widgets must also leak nothing. The value-entry and slot-menu tests use a real window, its
 # keyboard focus and the message loop, so each runs in a process of its own, as CTest runs them.
 asan_ui_tests()
@@ -116,12 +123,13 @@ sanitizers()
             -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
      after_release_build &&
      logged asan-build cmake --build build-asan --target quarn_engine_tests quarn_state_tests \
-            quarn_plugin_tests quarn_ui_tests quarn_editor_tests &&
+            quarn_plugin_tests quarn_ui_tests quarn_editor_tests quarn_host_tests &&
      {
          local jobs=() failed=0 job
          for tests in quarn_engine_tests quarn_state_tests quarn_plugin_tests; do
              logged "asan-$tests" asan_unit_tests "$tests" & jobs+=($!)
          done
+         logged asan-bundle-tests asan_bundle_tests & jobs+=($!)
          logged asan-ui-tests asan_ui_tests & jobs+=($!)
          logged asan-editor-tests asan_editor_tests & jobs+=($!)
          for job in "${jobs[@]}"; do wait "$job" || failed=1; done

@@ -1,27 +1,11 @@
+#include "HostedQuarn.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// The bundle folder around the built module: Quarn.vst3/Contents/x86_64-linux/Quarn.so
-juce::File builtBundle()
-{
-    return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
-std::unique_ptr<TestHost::Plugin> loadQuarn (double rate = 48000.0, int block = 512)
-{
-    juce::String error;
-    auto plugin = TestHost::Plugin::load (builtBundle(), rate, block, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-} // namespace
-
 TEST (HostedBundle, describesOneDynamicsEffectFromHalvex)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     const auto& d = plugin->description();
     EXPECT_EQ (d.name, "Quarn");
@@ -62,7 +46,7 @@ TEST (HostedBundle, showsTheSixteenParametersInOrderThenTheWrappersBypass)
         {"fx", "FX", "Character", "Off", "On", "Off"},
     };
 
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     const auto parameters = plugin->parameters();
     ASSERT_EQ (parameters.size(), std::size (expected) + 1);
@@ -86,7 +70,7 @@ TEST (HostedBundle, showsTheSixteenParametersInOrderThenTheWrappersBypass)
 // buses enabled), so only the channel arrangements are the plug-in's to accept or refuse.
 TEST (HostedBundle, acceptsMonoToMonoAndStereoToStereoOnly)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     using Set = juce::AudioChannelSet;
     const Set sets[]{Set::mono(), Set::stereo()};
@@ -102,7 +86,7 @@ TEST (HostedBundle, acceptsMonoToMonoAndStereoToStereoOnly)
 
 TEST (HostedBundle, typedParameterTextsReachThePlugInThroughTheHost)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
 
     const std::pair<const char*, const char*> cases[]{
@@ -138,7 +122,7 @@ TEST (HostedBundle, aDecimalCommaTypedIntoTheHostsEntryIsADecimalPoint)
 
 TEST (HostedBundle, stateSavedByOneInstanceRestoresIntoAnother)
 {
-    auto first = loadQuarn();
+    auto first = HostedQuarn::load();
     ASSERT_NE (first, nullptr);
     first->setParameterFromText ("clampCeilDb", "-12.00");
     first->setParameterFromText ("releaseMs", "600.0");
@@ -146,7 +130,7 @@ TEST (HostedBundle, stateSavedByOneInstanceRestoresIntoAnother)
     const auto state = first->getState();
     ASSERT_GT (state.getSize(), 0u);
 
-    auto second = loadQuarn();
+    auto second = HostedQuarn::load();
     ASSERT_NE (second, nullptr);
     second->setState (state);
     EXPECT_EQ (second->findParameter ("clampCeilDb")->getCurrentValueAsText(), "-12.00");
@@ -160,7 +144,7 @@ TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
         for (int block : {1, 64, 4096})
         {
             SCOPED_TRACE (juce::String (channels) + " channels, block " + juce::String (block));
-            auto plugin = loadQuarn (44100.0, block);
+            auto plugin = HostedQuarn::load (44100.0, block);
             ASSERT_NE (plugin, nullptr);
             ASSERT_TRUE (plugin->prepare (channels, 44100.0, block));
 

@@ -1,3 +1,4 @@
+#include "HostedQuarn.h"
 #include "HostileXml.h"
 #include "PluginHost.h"
 #include "TemporaryHome.h"
@@ -10,19 +11,6 @@
 // process comes back with every field, and plays the same audio.
 namespace
 {
-juce::File builtBundle()
-{
-    return juce::File (QUARN_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
-std::unique_ptr<TestHost::Plugin> loadQuarn()
-{
-    juce::String error;
-    auto plugin = TestHost::Plugin::load (builtBundle(), 48000.0, 512, error);
-    EXPECT_NE (plugin, nullptr) << error;
-    return plugin;
-}
-
 juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;
@@ -145,8 +133,8 @@ TEST (HostedState, aNewInstanceInANewProcessRestoresEveryField)
     const auto hostState = hostStateAround (binaryOf (chunkXml));
     ASSERT_TRUE (in.getFile().replaceWithData (hostState.getData(), hostState.getSize()));
 
-    const auto run = runHost ({"save-state", builtBundle().getFullPathName(), out.getFile().getFullPathName(),
-                               "--state", in.getFile().getFullPathName()});
+    const auto run = runHost ({"save-state", HostedQuarn::builtBundle().getFullPathName(),
+                               out.getFile().getFullPathName(), "--state", in.getFile().getFullPathName()});
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     // What the host sees of the parameters: slot B's settings, the bypass on.
@@ -198,8 +186,9 @@ TEST (HostedState, aRestoredInstanceInANewProcessPlaysTheSameAudio)
     auto input = testSignal();
     ASSERT_TRUE (TestHost::writeWavFile (inFile.getFile(), input, 48000.0));
 
-    const auto run = runHost ({"render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
-                               outFile.getFile().getFullPathName(), "--state", stateFile.getFile().getFullPathName()});
+    const auto run =
+        runHost ({"render", HostedQuarn::builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
+                  outFile.getFile().getFullPathName(), "--state", stateFile.getFile().getFullPathName()});
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     juce::AudioBuffer<float> fromOtherProcess;
@@ -207,7 +196,7 @@ TEST (HostedState, aRestoredInstanceInANewProcessPlaysTheSameAudio)
     juce::String error;
     ASSERT_TRUE (TestHost::readAudioFile (outFile.getFile(), fromOtherProcess, rate, error)) << error;
 
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     plugin->setState (hostState);
     ASSERT_TRUE (plugin->prepare (2, 48000.0, 512));
@@ -229,7 +218,7 @@ TEST (HostedState, aRestoredInstanceInANewProcessPlaysTheSameAudio)
 
 TEST (HostedState, anOlderBareTreeChunkRestoresIntoBothSlots)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     plugin->setState (hostStateAround (binaryOf (paramTree ({{"inGainDb", "-4.5"}, {"fx", "1"}, {"bypassOn", "1"}}))));
 
@@ -250,7 +239,7 @@ TEST (HostedState, anOlderBareTreeChunkRestoresIntoBothSlots)
 
 TEST (HostedState, aHostileChunkLeavesTheLiveParametersAsTheyWere)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     plugin->setParameterFromText ("inGainDb", "5.00");
 
@@ -280,8 +269,8 @@ juce::StringArray valuesAfterLoading (const juce::MemoryBlock& componentChunk, i
     if (!file.getFile().replaceWithData (hostState.getData(), hostState.getSize()))
         return {};
 
-    const auto run =
-        runHost ({"load-state", builtBundle().getFullPathName(), file.getFile().getFullPathName()}, memoryCapKiB);
+    const auto run = runHost (
+        {"load-state", HostedQuarn::builtBundle().getFullPathName(), file.getFile().getFullPathName()}, memoryCapKiB);
     if (run.exitCode != 0)
         return {};
 
@@ -364,7 +353,7 @@ TEST (HostedState, hostileChunksAreRefusedWithoutACrashInTheHost)
 // The parts of a chunk that are refused change nothing that the rest of the chunk does not set.
 TEST (HostedState, onlyKnownParametersOfAChunkReachTheInstanceAndMissingOnesKeepTheirValues)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
     plugin->setParameterFromText ("grit", "On");
     plugin->setParameterFromText ("inGainDb", "5.00");
@@ -403,7 +392,7 @@ TEST (HostedState, onlyKnownParametersOfAChunkReachTheInstanceAndMissingOnesKeep
             EXPECT_FALSE (text.contains (unknown)) << slot << " " << unknown;
     }
 
-    auto fresh = loadQuarn();
+    auto fresh = HostedQuarn::load();
     ASSERT_NE (fresh, nullptr);
     fresh->setPluginChunk (saved);
     EXPECT_EQ (fresh->getPluginChunk(), saved);
@@ -577,8 +566,8 @@ float loudestRenderedWithHome (const juce::String& home)
     if (!TestHost::writeWavFile (inFile.getFile(), testSignal(), 48000.0))
         return 0.0f;
 
-    const auto run = runHost ({"render", builtBundle().getFullPathName(), inFile.getFile().getFullPathName(),
-                               outFile.getFile().getFullPathName()},
+    const auto run = runHost ({"render", HostedQuarn::builtBundle().getFullPathName(),
+                               inFile.getFile().getFullPathName(), outFile.getFile().getFullPathName()},
                               0, home.toRawUTF8());
     juce::AudioBuffer<float> rendered;
     double rate = 0.0;

@@ -8,13 +8,14 @@
 
 namespace
 {
-constexpr auto usage = "usage:\n"
-                       "  quarn-host info BUNDLE\n"
-                       "  quarn-host render BUNDLE IN.wav OUT.wav [--block N] [--state FILE] [--set id=value]...\n"
-                       "  quarn-host save-state BUNDLE FILE [--state FILE] [--set id=value]...\n"
-                       "  quarn-host load-state BUNDLE FILE\n"
-                       "  quarn-host generate OUT.wav [--rate HZ] [--channels 1|2] [--seconds S]\n"
-                       "  quarn-host validate BUNDLE [--seed N] [--checks 1,2,3,4,6,7] [--temp-home yes]\n";
+constexpr auto usage =
+    "usage:\n"
+    "  quarn-host info BUNDLE\n"
+    "  quarn-host render BUNDLE IN.wav OUT.wav [--block N] [--announce N] [--state FILE] [--set id=value]...\n"
+    "  quarn-host save-state BUNDLE FILE [--state FILE] [--set id=value]...\n"
+    "  quarn-host load-state BUNDLE FILE\n"
+    "  quarn-host generate OUT.wav [--rate HZ] [--channels 1|2] [--seconds S]\n"
+    "  quarn-host validate BUNDLE [--seed N] [--checks 1,2,3,4,6,7] [--temp-home yes]\n";
 
 struct Options
 {
@@ -149,21 +150,24 @@ int render (const Options& o)
         return 1;
     }
 
+    // --announce: the largest block the plug-in is told of; a host breaking the rules sends larger ones.
     const auto block = flag (o, "block", "512").getIntValue();
-    if (audio.getNumChannels() < 1 || audio.getNumChannels() > 2 || block < 1)
+    const auto announced = flag (o, "announce", juce::String (block).toRawUTF8()).getIntValue();
+    if (audio.getNumChannels() < 1 || audio.getNumChannels() > 2 || block < 1 || announced < 0)
     {
-        std::cerr << "quarn-host: need a mono or stereo file and a positive block size\n";
+        std::cerr
+            << "quarn-host: need a mono or stereo file, a positive block size and an announced size of 0 or more\n";
         return 1;
     }
 
-    auto plugin = loadOrComplain (o.positional[1], rate, block);
+    auto plugin = loadOrComplain (o.positional[1], rate, announced);
     if (plugin == nullptr)
         return 1;
 
     if (!restoreStateOption (*plugin, o))
         return 1;
 
-    if (!applySettings (*plugin, o) || !plugin->prepare (audio.getNumChannels(), rate, block))
+    if (!applySettings (*plugin, o) || !plugin->prepare (audio.getNumChannels(), rate, announced))
         return 1;
 
     plugin->render (audio, block);
@@ -176,7 +180,8 @@ int render (const Options& o)
     }
 
     std::cout << "rendered " << audio.getNumSamples() << " samples x " << audio.getNumChannels() << " channels at "
-              << rate << " Hz in blocks of " << block << " into " << o.positional[3] << "; peak "
+              << rate << " Hz in blocks of " << block << " (" << announced << " announced) into " << o.positional[3]
+              << "; peak "
               << juce::Decibels::toString (
                      juce::Decibels::gainToDecibels (audio.getMagnitude (0, audio.getNumSamples())))
               << "\n";
