@@ -5,7 +5,7 @@
 // The one biquad step of the chain: transposed direct form II with multiplies and adds kept
 // apart, as the framework's filters compute it, for a plain float or a vector of lanes alike.
 // The state is never snapped; the framework's older filter class snaps each output within 1e-8 of
-// zero to zero, which the Warm stage's filters keep.
+// zero to zero, which the Warm stage's filters keep (SnapOutputToZero).
 namespace Biquad
 {
 template <typename Value>
@@ -25,6 +25,14 @@ struct KeepOutput
 struct SnapOutputToZero
 {
     static void apply (float& out) noexcept { JUCE_SNAP_TO_ZERO (out); }
+
+    // Lane by lane the same: kept only when below -1e-8 or above 1e-8, else +0.
+    template <typename Vector>
+    static void apply (Vector& out) noexcept
+    {
+        out = out &
+              (Vector::lessThan (out, Vector::expand (-1.0e-8f)) | Vector::greaterThan (out, Vector::expand (1.0e-8f)));
+    }
 };
 
 template <typename OutputRule = KeepOutput, typename Value>

@@ -20,14 +20,15 @@ public:
     void setDesigns (const juce::dsp::IIR::Coefficients<float>& a, const juce::dsp::IIR::Coefficients<float>& b)
     {
         jassert (a.getFilterOrder() == 2 && b.getFilterOrder() == 2);
+        setDesigns (a.getRawCoefficients(), b.getRawCoefficients());
+    }
 
+    // The same from the five normalised coefficients of each design: b0 b1 b2 a1 a2.
+    void setDesigns (const float* a, const float* b)
+    {
         for (int lane = 0; lane < numLanes; ++lane)
-        {
-            const auto* raw = (lane < 2 ? a : b).getRawCoefficients(); // b0 b1 b2 a1 a2
-
             for (int k = 0; k < 5; ++k)
-                coefficients[k][lane] = raw[k];
-        }
+                coefficients[k][lane] = (lane < 2 ? a : b)[k];
 
         reset();
     }
@@ -46,7 +47,9 @@ public:
         return Biquad::step (x, c, s1[lane], s2[lane]);
     }
 
-    // A block runs between begin and end, with the state held in registers meanwhile.
+    // A block runs between begin and end, with the state held in registers meanwhile; each
+    // output goes through the rule (the framework's older filter snaps outputs near zero).
+    template <typename OutputRule = Biquad::KeepOutput>
     struct Block
     {
         explicit Block (BiquadLanes& owner) noexcept
@@ -64,7 +67,7 @@ public:
             v2.copyToRawArray (lanes.s2);
         }
 
-        Vector step (Vector input) noexcept { return Biquad::step (input, c, v1, v2); }
+        Vector step (Vector input) noexcept { return Biquad::step<OutputRule> (input, c, v1, v2); }
 
         BiquadLanes& lanes;
         const Biquad::Coefficients<Vector> c;

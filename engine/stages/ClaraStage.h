@@ -35,7 +35,7 @@ struct ClaraStage
         for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
         {
             const auto end = std::min (chunk.count, start + BlockFilter::scratchLength);
-            BiquadLanes::Block block (bells);
+            BiquadLanes::Block<> block (bells);
 
             for (int i = start; i < end; ++i)
             {

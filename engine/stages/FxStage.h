@@ -38,7 +38,7 @@ struct FxStage
         for (int start = 0; start < chunk.count; start += BlockFilter::scratchLength)
         {
             const auto end = std::min (chunk.count, start + BlockFilter::scratchLength);
-            BiquadLanes::Block high (highPasses), low (lowPasses);
+            BiquadLanes::Block<> high (highPasses), low (lowPasses);
 
             for (int i = start; i < end; ++i)
             {

@@ -49,7 +49,7 @@ void TrafoStage::process (const StageChunk& chunk, const float* trafo) noexcept
 
         {
             // The shelf advances on every sample of an active chunk, also during the tail.
-            BiquadLanes::Block block (shelves);
+            BiquadLanes::Block<> block (shelves);
 
             for (int j = 0; j < n; ++j)
             {

@@ -11,34 +11,17 @@ void WarmStage::prepare (const StageSetup& spec)
                                                              (float)std::pow (10.0, 0.075));
     const auto lowPass =
         juce::IIRCoefficients::makeLowPass (sampleRate, limitDesignFrequency (8000.0, sampleRate), 0.707);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        warmShelf[c].setCoefficients (shelf);
-        warmBell[c].setCoefficients (bell);
-        warmLowPass[c].setCoefficients (lowPass);
-        warmShelf[c].reset();
-        warmBell[c].reset();
-        warmLowPass[c].reset();
-    }
-
     const auto highPass =
         juce::IIRCoefficients::makeHighPass (sampleRate, limitDesignFrequency (45.0, sampleRate), 2.0);
 
-    for (int c = 0; c < 2; ++c)
-    {
-        warmHighPass[c].setCoefficients (highPass);
-        warmHighPass[c].reset();
-    }
+    shelvesAndHighPasses.setDesigns (shelf.coefficients, highPass.coefficients);
+    bells.setDesigns (bell.coefficients, bell.coefficients);
+    lowPasses.setDesigns (lowPass.coefficients, lowPass.coefficients);
 }
 
 void WarmStage::reset()
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        warmShelf[c].reset();
-        warmBell[c].reset();
-        warmLowPass[c].reset();
-        warmHighPass[c].reset();
-    }
+    shelvesAndHighPasses.reset();
+    bells.reset();
+    lowPasses.reset();
 }

@@ -254,7 +254,7 @@ TEST (ReferenceChain, theLaneBiquadEqualsThePerSampleFilterThroughADecayBelowThe
     while (start < length)
     {
         const auto end = std::min (length, start + run);
-        BiquadLanes::Block block (lanes);
+        BiquadLanes::Block<> block (lanes);
 
         for (int i = start; i < end; ++i)
         {

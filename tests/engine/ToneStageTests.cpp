@@ -4,7 +4,7 @@
 #include "engine/TransferCurves.h"
 #include "engine/stages/ClaraStage.h"
 #include "engine/stages/FxStage.h"
-#include "engine/stages/RawBiquad.h"
+#include "engine/stages/BiquadLanes.h"
 #include "engine/stages/SineLfo.h"
 #include "engine/stages/TrafoStage.h"
 #include "engine/stages/TubeStage.h"
@@ -222,7 +222,7 @@ TEST (ToneStages, stagesAtZeroAmountLeaveTheSignalAndTheirFiltersUntouched)
     EXPECT_EQ (chunk.channels, input);
 
     // A filter that had advanced would answer a unit impulse with its state's echo.
-    EXPECT_EQ (warm.warmHighPass[0].processSingleSampleRaw (0.0f), 0.0f);
+    EXPECT_EQ (warm.shelvesAndHighPasses.processSample (2, 0.0f), 0.0f);
     EXPECT_EQ (clara.bells.processSample (1, 0.0f), 0.0f);
     EXPECT_EQ (fx.lowPasses.processSample (2, 0.0f), 0.0f);
 }
@@ -354,7 +354,7 @@ TEST (InputFilterStage, cutoffsStayBelowNyquistAndAboveTenHertzWhereThatFits)
     }
 }
 
-TEST (ToneStages, rawBiquadGivesTheFrameworkFiltersSamplesBitForBitIntoSilence)
+TEST (ToneStages, snappingLanesGiveTheOlderFrameworkFiltersSamplesBitForBitIntoSilence)
 {
     const juce::IIRCoefficients designs[]{
         juce::IIRCoefficients::makeLowShelf (rate, 130.0, 1.0, std::pow (10.0, 0.3)),
@@ -366,15 +366,20 @@ TEST (ToneStages, rawBiquadGivesTheFrameworkFiltersSamplesBitForBitIntoSilence)
     {
         juce::IIRFilter framework;
         framework.setCoefficients (design);
-        RawBiquad raw;
-        raw.setCoefficients (design);
+        BiquadLanes lanes;
+        lanes.setDesigns (design.coefficients, design.coefficients);
+        BiquadLanes::Block<Biquad::SnapOutputToZero> block (lanes);
         juce::Random random (5);
 
         // Noise, then silence long enough for the tiny-output snap to matter.
         for (int i = 0; i < 2 * length; ++i)
         {
             const auto x = i < length ? random.nextFloat() - 0.5f : 0.0f;
-            ASSERT_EQ (raw.processSingleSampleRaw (x), framework.processSingleSampleRaw (x)) << "sample " << i;
+            const auto expected = framework.processSingleSampleRaw (x);
+            const auto out = BiquadLanes::scatter (block.step (BiquadLanes::gather (x, x, x, x)));
+
+            for (int lane = 0; lane < 4; ++lane)
+                ASSERT_EQ (out.value[lane], expected) << "sample " << i << ", lane " << lane;
         }
     }
 }
