@@ -44,16 +44,17 @@ void TrafoStage::process (const StageChunk& chunk, const float* trafo) noexcept
 
         // On the stack rather than in every instance: a few kilobytes for the length of a call.
         BlockFilter::Scratch lfoA, lfoB, shelvedLeft, shelvedRight;
-        trafoLfoA.fill (lfoA.data(), n);
-        trafoLfoB.fill (lfoB.data(), n);
 
         {
-            // The shelf advances on every sample of an active chunk, also during the tail.
+            // The shelf advances on every sample of an active chunk, also during the tail. Its
+            // recursion runs beside the LFOs' sines, which hide its latency.
             BiquadLanes::Block<> block (shelves);
 
             for (int j = 0; j < n; ++j)
             {
                 const auto i = start + j;
+                lfoA[(size_t)j] = trafoLfoA.processSample();
+                lfoB[(size_t)j] = trafoLfoB.processSample();
                 const auto shelved =
                     BiquadLanes::scatter (block.step (BiquadLanes::gather (left[i], other[i], 0.0f, 0.0f)));
                 shelvedLeft[(size_t)j] = shelved.value[0];
