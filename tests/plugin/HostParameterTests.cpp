@@ -103,7 +103,7 @@ TEST (HostedBundle, typedParameterTextsReachThePlugInThroughTheHost)
 // A host's own value entry, typed where the comma is the decimal sign.
 TEST (HostedBundle, aDecimalCommaTypedIntoTheHostsEntryIsADecimalPoint)
 {
-    auto plugin = loadQuarn();
+    auto plugin = HostedQuarn::load();
     ASSERT_NE (plugin, nullptr);
 
     const struct
