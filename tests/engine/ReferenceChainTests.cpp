@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-// The engine against the chain written sample by sample from the effect's description: every
+// The engine against the chain written sample by sample in its plainest form: every
 // stage alone in both voices, everything on, and automation, at several rates, host block sizes
 // and bus widths. Any shortcut the engine takes for speed must stay below -96 dBFS of it.
 

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-// Everything here follows the description of the effect step by step and in its own words; where
-// two places write one value in another order (the release coefficient), each is kept as written.
+// Everything here is the plainest form of each step, in the order of the effect's definition;
+// where two places compute one value in another order (the release coefficient), each keeps its own.
 
 namespace
 {

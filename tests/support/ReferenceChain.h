@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-// The whole chain written sample by sample as the effect is described, with the framework's own
+// The whole chain written sample by sample in its plainest form, with the framework's own
 // smoothers, filters and oscillators and the standard maths library, and nothing of the engine's:
 // the yardstick that every faster form of the engine is measured against, in sound and in speed.
 // It reads the same parameter tree as the engine, once per block.

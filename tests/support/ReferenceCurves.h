@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-// The transfer curves and fixed gains of the chain, each written as the effect's description
-// writes it, for the reference chain alone.
+// The transfer curves and fixed gains of the chain, each in its plainest form, for the reference
+// chain alone.
 namespace ReferenceCurves
 {
 inline float clampf (float v, float lo, float hi)

@@ -1,7 +1,7 @@
 #include "ReferenceChain.h"
 #include "ReferenceCurves.h"
 
-// The stages of one sample, in the chain's order, as the effect's description writes them.
+// The stages of one sample, in the chain's order, each in its plainest form.
 
 using namespace ReferenceCurves;
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-// The engine's speed as a multiple of the chain written sample by sample from the effect's
-// description, which it must match in sound: both process the same programme-like noise through
+// The engine's speed as a multiple of the chain written sample by sample in its plainest form,
+// which it must match in sound: both process the same programme-like noise through
 // the same parameters, in interleaved rounds, and the table gives medians with their spread.
 
 namespace
