@@ -111,6 +111,7 @@ sanitizers()
     # Below the Release tests, which some of these overlap.
     renice -n 10 -p "$BASHPID" >/dev/null
     export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
     # Side by side: the largest files of one build leave cores idle that the other takes.
     (logged tsan-build cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
             -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&

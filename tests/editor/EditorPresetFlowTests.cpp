@@ -42,6 +42,17 @@ struct EditorPresetFlows : EditorTest::EditorOnPresets
         return file;
     }
 
+    // The browser is a callout that takes the keyboard focus, so it needs the editor on screen.
+    void putOnScreen()
+    {
+        if (RealWindow::hasDisplay() && !editor->isOnDesktop())
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            RealWindow::pump (30);
+        }
+    }
+
     void makeActive (const juce::String& path)
     {
         editor->applyPreset (path);
@@ -443,6 +454,7 @@ TEST_F (EditorPresetFlows, presetsThatVanishedOrAppearedElsewhereAreSeenAtOnce)
         {"opening the browser lists a preset saved elsewhere and not one deleted elsewhere",
          [] (EditorPresetFlows& t)
          {
+             t.putOnScreen();
              t.editor->showPresetBrowser();
              t.settle();
              const auto paths = t.editor->getPresetPathsInMenuOrder();
@@ -507,6 +519,7 @@ TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
     writePreset ("User/Bass", 2.0f);
     ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0300), 0);
 
+    putOnScreen();
     editor->showPresetBrowser();
     settle();
     const auto first = shown();
