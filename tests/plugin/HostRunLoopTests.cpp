@@ -60,4 +60,17 @@ TEST_P (EditorInHostRunLoop, drawsAndAClickOnASwitchChangesItsParameter)
     EXPECT_EQ (run.at ("exit-code"), "0");
 }
 
+// The last block said "playing" and none follows: the host's change through the controller must
+// still reach the processor (a project saved then holds it) and the editor (a click then acts on
+// the value the host set, not on the one before).
+TEST_P (EditorInHostRunLoop, aHostChangeWithNoBlockAfterAPlayingOneReachesTheProcessorAndTheEditor)
+{
+    const auto& run = facts();
+    ASSERT_EQ (run.count ("click-after-host-change"), 1u) << "the host did not get as far as the editor";
+    EXPECT_EQ (run.at ("block-playing"), "processed");
+    EXPECT_EQ (run.at ("click-edit"), "Warm=1");
+    EXPECT_EQ (run.at ("reopened-after-host-change"), "Warm=0");
+    EXPECT_EQ (run.at ("click-after-host-change"), "Warm=1");
+}
+
 INSTANTIATE_TEST_SUITE_P (RunLoops, EditorInHostRunLoop, ::testing::Values ("persistent", "once"));
