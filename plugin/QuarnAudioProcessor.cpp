@@ -54,6 +54,7 @@ void QuarnAudioProcessor::releaseResources() {}
 void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     engine.process (buffer);
+    blocksProcessed.fetch_add (1, std::memory_order_relaxed);
 }
 
 void QuarnAudioProcessor::reset()

@@ -66,6 +66,8 @@ public:
 
     // Meters the engine publishes and the settings the editor's buttons write.
     EditorExchange& getEditorExchange() noexcept { return engine.exchange(); }
+    // Advanced after every block, so the meters can tell a stopped host from a steady signal.
+    const std::atomic<juce::uint32>& getBlockCount() const noexcept { return blocksProcessed; }
 
     bool areShortcutsEnabled() const noexcept { return hostChunk.areShortcutsEnabled(); }
     void setShortcutsEnabled (bool enabled) noexcept { hostChunk.setShortcutsEnabled (enabled); }
@@ -78,6 +80,7 @@ private:
 
     std::atomic<bool> stateChangePending{false};
     std::atomic<int> stateChangeCounter{0};
+    std::atomic<juce::uint32> blocksProcessed{0};
 
     juce::AudioProcessorValueTreeState valueTreeState;
     QuarnEngine engine;

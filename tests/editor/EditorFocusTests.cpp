@@ -7,11 +7,13 @@
 #include "UiTestClock.h"
 #include "TestSupport.h"
 #include "parameters/ParameterIds.h"
+#include "ui/common/FocusClaim.h"
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/PresetNameContent.h"
 
+#include <cmath>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -69,6 +71,16 @@ struct EditorFocusWindow : EditorFixture
         for (auto c : text)
             editor->getPeer()->handleKeyPress (juce::KeyPress ((int)c, {}, c));
         pump (20);
+    }
+
+    // The Save Preset dialog's name field, or null when the dialog did not open.
+    juce::TextEditor* openPresetName()
+    {
+        editor->showSavePresetDialog();
+        pump (20);
+        auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (editor->dialogs.getTopDialog());
+        auto* content = host != nullptr ? dynamic_cast<TamDialog::PresetNameContent*> (host->getContent()) : nullptr;
+        return content != nullptr ? &content->textField : nullptr;
     }
 
     void bypassFromTheHostsThread()
@@ -224,16 +236,7 @@ TEST_F (EditorFocusWindow, aFieldThatAskedWhileTheWindowHadNoFocusGetsItWhenTheW
              auto* label = e.releaseSlider.getInlineLabel();
              return label != nullptr ? label->getCurrentTextEditor() : nullptr;
          }},
-        {"the preset name",
-         [&]() -> juce::Component*
-         {
-             e.showSavePresetDialog();
-             pump (20);
-             auto* host = dynamic_cast<TamDialog::EmbeddedDialogHost*> (e.dialogs.getTopDialog());
-             auto* content =
-                 host != nullptr ? dynamic_cast<TamDialog::PresetNameContent*> (host->getContent()) : nullptr;
-             return content != nullptr ? &content->textField : nullptr;
-         }},
+        {"the preset name", [&]() -> juce::Component* { return openPresetName(); }},
     };
 
     for (const auto& [name, openField] : fields)
@@ -305,4 +308,86 @@ TEST_F (EditorFocusWindow, keysActOnTheEditorLastClicked)
     secondProcessor->editorBeingDeleted (second.get());
     second.reset();
     pump (5);
+}
+
+// The editor embedded in a host's window, as a plug-in's is. With a field open the user goes to
+// another window, then comes back through the host window itself (its title bar, its toolbar):
+// the system's focus lands on the host's window, never on the editor's. The field must get the
+// keys back, Return included; while the other window has the focus it keeps it.
+TEST_F (EditorFocusWindow, aFieldOpenWhenTheHostsWindowGetsTheFocusBackGetsTheKeys)
+{
+    ScopedUiTestClock uiClock (90000);
+    RealWindow::WindowManagerStandIn windowManager;
+    ASSERT_TRUE (windowManager.isReady());
+    auto& e = *editor;
+
+    juce::Component hostWindow, hostField;
+    hostWindow.setBounds (40, 40, e.getWidth() + 20, e.getHeight() + 40);
+    hostWindow.addToDesktop (0);
+    hostWindow.setVisible (true);
+    e.removeFromDesktop();
+    e.setTopLeftPosition (10, 30);
+    e.addToDesktop (0, hostWindow.getWindowHandle());
+    e.setVisible (true);
+    pump (50);
+    juce::Component::unfocusAllComponents();
+    ASSERT_TRUE (EditorTest::takeWindowFocus (e, focusTaker));
+
+    struct Field
+    {
+        const char* name;
+        std::function<juce::TextEditor*()> open;
+        juce::String typed;
+        std::function<bool()> committed;
+    };
+    const Field fields[]{
+        {"the fader's value entry",
+         [&]() -> juce::TextEditor*
+         {
+             doubleClick (e.outGainSlider);
+             auto* capsule = e.outGainSlider.getActiveCapsule();
+             return capsule != nullptr ? &capsule->getEditor() : nullptr;
+         },
+         "-7", [&] { return std::abs (valueOf (ParameterIds::outGainDb) + 7.0f) < 0.01f; }},
+        {"the preset name", [&] { return openPresetName(); }, "Came Back",
+         [&] { return processor->getPresetStore()->getUserFolder().getChildFile ("Came Back.tam").existsAsFile(); }},
+    };
+
+    for (const auto& field : fields)
+    {
+        SCOPED_TRACE (field.name);
+        juce::Component::SafePointer<juce::TextEditor> text (field.open());
+        ASSERT_TRUE (text != nullptr);
+        ASSERT_TRUE (RealWindow::pumpUntil ([&] { return text == nullptr || text->hasKeyboardFocus (false); }, 2000));
+
+        // Past the field's own first claim on the focus, another application's window gets the
+        // focus and keeps it.
+        pump (FocusClaim::claimMs + 100);
+        juce::Component elsewhere;
+        elsewhere.setBounds (900, 600, 100, 100);
+        elsewhere.addToDesktop (0);
+        elsewhere.setVisible (true);
+        pump (50);
+        windowManager.giveFocusTo (*elsewhere.getPeer());
+        pump (300);
+        EXPECT_TRUE (elsewhere.getPeer()->isFocused()) << "the editor took the focus from another window";
+
+        // Back through the host's window.
+        windowManager.giveFocusTo (*hostWindow.getPeer());
+        EXPECT_TRUE (RealWindow::pumpUntil (
+            [&] { return text == nullptr || (e.getPeer()->isFocused() && text->hasKeyboardFocus (false)); }, 3000));
+        ASSERT_TRUE (text != nullptr);
+        EXPECT_TRUE (text->hasKeyboardFocus (false));
+
+        // The name dialog takes only a Return pressed after it has been open a while.
+        ScopedUiTestClock::advance (2000);
+        text->selectAll();
+        type (field.typed);
+        e.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        settle();
+        EXPECT_TRUE (field.committed());
+        elsewhere.removeFromDesktop();
+    }
+
+    e.removeFromDesktop();
 }

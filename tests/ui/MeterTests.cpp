@@ -22,6 +22,10 @@ struct Published
     PublishedMeterValues::Pair reduction{0.0f, 0.0f};
     int channels = 2;
     PublishedMeterValues source{peak, reduction, [this] { return channels; }};
+
+    // The same values from a processor that counts its blocks.
+    std::atomic<juce::uint32> blocks{0};
+    PublishedMeterValues countingSource{peak, reduction, [this] { return channels; }, &blocks};
 };
 
 juce::uint32 lamps (std::initializer_list<int> lit)
@@ -396,4 +400,81 @@ TEST (MeterPaint, lampsAreLitInTheirColoursAndUnlitInTheMeterGreys)
     }
 
     EXPECT_EQ (levelImage.getPixelAt (1, 1).getAlpha(), 0) << "nothing but lamps is drawn";
+}
+
+// A host that stops sends no more blocks: the last readings stay in place, and the meters fall back
+// as on silence once no block has come for 300 ms (or three gaps between blocks, if longer).
+TEST (LampMeters, fallBackAsOnSilenceWhenBlocksStopAndShowTheNextBlockAtOnce)
+{
+    ScopedUiTestClock clock{100000};
+    Published values;
+    QuarnLEDBar level (values.countingSource);
+    QuarnGRBar reduction (values.countingSource);
+
+    // The reduction shows its steady reading while blocks flow only if the reading moves.
+    values.setPeak (-3.0f);
+    for (int n = 0; n < 125; ++n)
+    {
+        values.setReduction ((n / 2) % 2 == 0 ? -6.0f : -6.2f);
+        ++values.blocks;
+        tick();
+    }
+    const auto lit = level.getMaskLeft();
+    EXPECT_EQ (lit, lowest (13)) << "a steady -3 dBFS stays lit while blocks come";
+    EXPECT_NE (reduction.getMaskLeft(), 0u);
+
+    // No more blocks: lit for 300 ms, then out within the level meter's fall.
+    juce::uint32 waitedMs = 0;
+    while (waitedMs + TamUiTicker::periodMs <= BlockWatch::minimumPauseMs)
+    {
+        tick();
+        waitedMs += TamUiTicker::periodMs;
+        ASSERT_EQ (level.getMaskLeft(), lit) << waitedMs << " ms without a block";
+    }
+    for (int n = 0; n < 25; ++n)
+        tick();
+    EXPECT_EQ (level.getMaskLeft(), 0u);
+    EXPECT_EQ (level.getMaskRight(), 0u);
+    EXPECT_EQ (reduction.getMaskLeft(), 0u);
+    EXPECT_EQ (reduction.getMaskRight(), 0u);
+
+    ++values.blocks;
+    tick();
+    EXPECT_EQ (level.getMaskLeft(), lit) << "the next block shows at once";
+}
+
+TEST (LampMeters, aHostWithLongBlocksKeepsTheLevelLitBetweenThem)
+{
+    ScopedUiTestClock clock{100000};
+    Published values;
+    QuarnLEDBar level (values.countingSource);
+    values.setPeak (-3.0f);
+
+    // Blocks every 800 ms: the first gap is taken for a stop, the later ones are learnt.
+    constexpr int ticksPerBlock = 50;
+    for (int n = 0; n < 2 * ticksPerBlock; ++n)
+    {
+        if (n % ticksPerBlock == 0)
+            ++values.blocks;
+        tick();
+    }
+    for (int n = 0; n < 4 * ticksPerBlock; ++n)
+    {
+        if (n % ticksPerBlock == 0)
+            ++values.blocks;
+        tick();
+        ASSERT_EQ (level.getMaskLeft(), lowest (13)) << n << " ticks";
+    }
+}
+
+// A source that does not count blocks keeps the readings it has, as before.
+TEST (LampMeters, aSourceWithoutABlockCountNeverCountsAsStopped)
+{
+    ScopedUiTestClock clock{100000};
+    Published values;
+    QuarnLEDBar level (values.source);
+    values.setPeak (-3.0f);
+    for (int n = 0; n < 200; ++n)
+        tick();
+    EXPECT_EQ (level.getMaskLeft(), lowest (13));
 }

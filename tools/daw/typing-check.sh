@@ -6,8 +6,15 @@
 #   1. a double-click on the IN fader opens its value entry; "-6" and Return set Input to -6 dB
 #   2. the preset browser's "Save Preset" row opens the name dialog; Ctrl+A, "Typed Name" and
 #      Return write User/Typed Name.tam
+#   3. coming back with a field open: each of the two fields opened, Ardour's main window
+#      clicked, then the plug-in window's title bar or Ardour's toolbar above the editor clicked;
+#      the typed value or name and Return must still reach the field (TRIES times each)
 # Reported, without bearing on the verdict: whether Space with the pointer over the editor reaches
 # Ardour's transport, and whether the editor's "m" shortcut (Grit) gets its key.
+# QUARN_TYPING_FOCUS=mouse runs openbox with focus following the mouse instead of click-to-focus;
+# QUARN_TYPING_TRIES (default 1) sets how often each way of coming back is tried;
+# QUARN_TYPING_CLICKS=N (default 0) reports, over N clicks into the open name field each followed
+# by a key 0.15 s later, how many keys were sent while the editor's window lacked the focus.
 # Ardour is watched through a Lua action hook (a 0.1 s timer) that writes the transport state and
 # the plug-in's parameters to a file. Everything lives in WORK (default: a new temporary folder):
 # a private HOME, the session, logs and screenshots.
@@ -172,13 +179,21 @@ for d in $(seq 420 499); do
     stop_all
 done
 [ -n "${DISPLAY:-}" ] || setup_error "no X display could be started"
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
+focus_mode=${QUARN_TYPING_FOCUS:-click}
+tries=${QUARN_TYPING_TRIES:-1}
+openbox_config=/etc/xdg/openbox/rc.xml
+if [ "$focus_mode" = mouse ]; then
+    openbox_config=$work/openbox-rc.xml
+    sed -e 's#<followMouse>no</followMouse>#<followMouse>yes</followMouse>#' \
+        -e 's#<focusDelay>[0-9]*</focusDelay>#<focusDelay>0</focusDelay>#' /etc/xdg/openbox/rc.xml > "$openbox_config"
+fi
+openbox --sm-disable --config-file "$openbox_config" > "$work/openbox.log" 2>&1 &
 started+=($!)
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' || setup_error "openbox did not start"
 (cd "$work" && exec ardour "$work/session/q.ardour") > "$work/ardour.log" 2>&1 &
 started+=($!)
-note "display $DISPLAY with openbox; Ardour started"
+note "display $DISPLAY with openbox (focus: $focus_mode); Ardour started"
 
 plugin_window=""
 for _ in $(seq 120); do
@@ -291,6 +306,115 @@ else
 fi
 note "preset name: $naming"
 
+# ---- 3. coming back to an open field through the plug-in window's title bar or Ardour's toolbar
+read -r px py pw < <(xwininfo -id "$plugin_window" | awk '/Absolute upper-left X/ {x = $4}
+                     /Absolute upper-left Y/ {y = $4} /^ *Width:/ {w = $2} END {print x, y, w}')
+main_window=$(xdotool search --onlyvisible --name 'Ardour' 2> /dev/null | grep -vx "$plugin_window" | while read -r w; do
+    xwininfo -id "$w" | awk -v id="$w" '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w * h, id}'
+done | sort -n | tail -n 1 | cut -d' ' -f2)
+read -r mx my mw mh < <(xwininfo -id "${main_window:-$plugin_window}" | awk '/Absolute upper-left X/ {x = $4}
+                        /Absolute upper-left Y/ {y = $4} /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}')
+# Away: a spot of Ardour's main window right of the plug-in window. Back: the middle of the title
+# bar openbox draws above the plug-in window, or the right end of Ardour's toolbar above the editor.
+away_at="$((px + pw + (mx + mw - px - pw) / 2)) $((my + mh / 2))"
+back_at_title="$((px + pw / 2)) $((py - 8))"
+back_at_toolbar="$((px + pw - 12)) $(((py + ey) / 2))"
+note "main window ${main_window:-none}: away at $away_at; back at the title bar $back_at_title or the toolbar $back_at_toolbar"
+leave_and_come_back() {
+    xdotool mousemove $away_at
+    sleep 0.3
+    xdotool click 1
+    sleep 0.8
+    local away_focus
+    away_focus=$(focus_owner)
+    local at=back_at_$1
+    xdotool mousemove ${!at}
+    sleep 0.3
+    xdotool click 1
+    sleep 0.8
+    echo "focus away: $away_focus; back: $(focus_owner)"
+}
+back_rows=()
+back_failures=0
+value=6
+for way in title toolbar; do
+    passed=0
+    for try in $(seq "$tries"); do
+        value=$((value + 1))
+        empty_spot
+        double_press 77 264
+        sleep 0.8
+        how=$(leave_and_come_back "$way")
+        xdotool type --delay 60 -- "-$value"
+        xdotool key Return
+        sleep 1
+        db=$(input_db)
+        if awk -v d="$db" -v v="$value" 'BEGIN {exit !(d > -v - 0.05 && d < -v + 0.05)}'; then
+            passed=$((passed + 1))
+            note "value back through the $way, try $try: ok ($how)"
+        else
+            shot "3-value-$way-$try"
+            note "value back through the $way, try $try: typed -$value and Return, Ardour reads Input $db dB ($how)"
+        fi
+    done
+    back_rows+=("value, back through the $way: $passed of $tries")
+    [ "$passed" = "$tries" ] || back_failures=$((back_failures + 1))
+    empty_spot
+    passed=0
+    for try in $(seq "$tries"); do
+        name="Back $way $try"
+        press 363 32
+        sleep 0.9
+        shot 3-browser
+        below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; shot 3-browser; }
+        hover 363 250
+        xdotool click --repeat 25 --delay 30 5
+        sleep 0.6
+        press 230 408
+        sleep 0.9
+        how=$(leave_and_come_back "$way")
+        xdotool key ctrl+a
+        xdotool type --delay 60 -- "$name"
+        xdotool key Return
+        sleep 1.5
+        if [ -f "$user_presets/$name.tam" ]; then
+            passed=$((passed + 1))
+            note "name back through the $way, try $try: ok ($how)"
+        else
+            shot "3-name-$way-$try"
+            note "name back through the $way, try $try: typed \"$name\" and Return, no such preset ($how)"
+            below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; }
+        fi
+        empty_spot
+    done
+    back_rows+=("name, back through the $way: $passed of $tries")
+    [ "$passed" = "$tries" ] || back_failures=$((back_failures + 1))
+done
+for row in "${back_rows[@]}"; do note "coming back ($focus_mode to focus): $row"; done
+
+clicks=${QUARN_TYPING_CLICKS:-0}
+if [ "$clicks" -gt 0 ]; then
+    press 363 32
+    sleep 0.9
+    hover 363 250
+    xdotool click --repeat 25 --delay 30 5
+    sleep 0.6
+    press 230 408
+    sleep 1.5
+    lacked=0
+    for _ in $(seq "$clicks"); do
+        press 400 260
+        sleep 0.15
+        [ "$(focus_owner)" = "the editor's window" ] || lacked=$((lacked + 1))
+        xdotool key End
+    done
+    note "report: $clicks clicks into the name field, a key 0.15 s after each: $lacked sent while the editor's window lacked the focus"
+    xdotool key Escape
+    sleep 0.5
+    empty_spot
+fi
+coming_back=$(IFS=';'; echo "${back_rows[*]}")
+
 # ---- reported only: Space over the editor, the "m" shortcut
 rolled=0
 for _ in 1 2 3; do
@@ -313,11 +437,11 @@ else
     note "report: the editor's \"m\" shortcut did nothing"
 fi
 
-if [[ $entry == ok* && $naming == ok* ]]; then
+if [[ $entry == ok* && $naming == ok* && $back_failures == 0 ]]; then
     status=0
-    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming) [${SECONDS}s, $work]"
+    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming; coming back:$coming_back) [${SECONDS}s, $work]"
 else
     status=1
-    verdict="FAIL: value entry: $entry; preset name: $naming [${SECONDS}s, pictures in $work/shots]"
+    verdict="FAIL: value entry: $entry; preset name: $naming; coming back:$coming_back [${SECONDS}s, pictures in $work/shots]"
 fi
 exit "$status"

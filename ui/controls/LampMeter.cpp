@@ -24,6 +24,12 @@ void LampMeter::showLamps (juce::uint32 left, juce::uint32 right)
     repaint();
 }
 
+bool LampMeter::blocksStopped()
+{
+    const auto count = source.blocksProcessed();
+    return count.has_value() && blockWatch.blocksStopped (*count, UiClock::now());
+}
+
 void LampMeter::resized()
 {
     MeterLamps::layout (getWidth(), getHeight(), bottomUp, leftLamps, rightLamps);

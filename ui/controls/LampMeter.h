@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/UiTicker.h"
+#include "ui/controls/BlockWatch.h"
 #include "ui/controls/MeterLamps.h"
 #include "ui/controls/MeterSource.h"
 
@@ -30,6 +31,10 @@ protected:
     // Stores the lamps to show, repainting only when one changed.
     void showLamps (juce::uint32 left, juce::uint32 right);
 
+    // True while the source counts blocks and none has come for a while: its readings are what
+    // the last block left, and the meter shows silence instead.
+    bool blocksStopped();
+
     virtual juce::Colour lampColour (int lamp, bool lit) const = 0;
 
     const MeterSource& source;
@@ -40,6 +45,7 @@ protected:
 private:
     bool bottomUp;
     MeterLamps::Column leftLamps, rightLamps;
+    BlockWatch blockWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LampMeter)
 };

@@ -3,15 +3,20 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
+
+#include <juce_core/juce_core.h>
 
 // What the meters read: the level and reduction the processor publishes after every block, per
-// channel, and how many output channels it has. The meters know nothing else of the processor.
+// channel, how many output channels it has and, where it counts them, how many blocks it has
+// processed. The meters know nothing else of the processor.
 struct MeterSource
 {
     virtual ~MeterSource() = default;
     virtual float outputPeakDb (int channel) const = 0;
     virtual float gainReductionDb (int channel) const = 0;
     virtual int numOutputChannels() const = 0;
+    virtual std::optional<juce::uint32> blocksProcessed() const { return std::nullopt; }
 };
 
 // Reads published values held as two atomics per quantity; relaxed loads, since a value one
@@ -21,10 +26,12 @@ class PublishedMeterValues : public MeterSource
 public:
     using Pair = std::array<std::atomic<float>, 2>;
 
-    PublishedMeterValues (const Pair& peakDb, const Pair& reductionDb, std::function<int()> channelCount)
+    PublishedMeterValues (const Pair& peakDb, const Pair& reductionDb, std::function<int()> channelCount,
+                          const std::atomic<juce::uint32>* blockCount = nullptr)
         : peak (peakDb)
         , reduction (reductionDb)
         , channels (std::move (channelCount))
+        , blocks (blockCount)
     {
     }
 
@@ -34,9 +41,14 @@ public:
         return reduction[(size_t)channel].load (std::memory_order_relaxed);
     }
     int numOutputChannels() const override { return channels ? channels() : 2; }
+    std::optional<juce::uint32> blocksProcessed() const override
+    {
+        return blocks != nullptr ? std::optional (blocks->load (std::memory_order_relaxed)) : std::nullopt;
+    }
 
 private:
     const Pair& peak;
     const Pair& reduction;
     std::function<int()> channels;
+    const std::atomic<juce::uint32>* blocks;
 };

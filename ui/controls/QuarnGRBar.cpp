@@ -38,8 +38,9 @@ void QuarnGRBar::tick()
     if (++tickCount % 2 != 0)
         return;
 
-    const auto reading = [this] (int channel)
-    { return juce::jmin (MeterLamps::finiteOr (source.gainReductionDb (channel), 0.0f), 0.0f); };
+    const auto stopped = blocksStopped();
+    const auto reading = [this, stopped] (int channel)
+    { return stopped ? 0.0f : juce::jmin (MeterLamps::finiteOr (source.gainReductionDb (channel), 0.0f), 0.0f); };
     const auto left = reading (0);
     const auto right = source.numOutputChannels() > 1 ? reading (1) : left;
     const auto dt = (float)MeterLamps::secondsSince (lastTickMs);

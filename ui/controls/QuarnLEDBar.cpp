@@ -39,8 +39,12 @@ juce::Colour QuarnLEDBar::lampColour (int lamp, bool lit) const
 
 void QuarnLEDBar::tick()
 {
-    const auto peakOf = [this] (int channel)
-    { return juce::jlimit (floorDb, 6.0f, MeterLamps::finiteOr (source.outputPeakDb (channel), floorDb)); };
+    const auto stopped = blocksStopped();
+    const auto peakOf = [this, stopped] (int channel)
+    {
+        return stopped ? floorDb
+                       : juce::jlimit (floorDb, 6.0f, MeterLamps::finiteOr (source.outputPeakDb (channel), floorDb));
+    };
     const auto left = peakOf (0);
     const auto right = source.numOutputChannels() > 1 ? peakOf (1) : left;
     const auto dt = (float)MeterLamps::secondsSince (lastTickMs);

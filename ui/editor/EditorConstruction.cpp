@@ -30,8 +30,9 @@ QuarnAudioProcessorEditor::QuarnAudioProcessorEditor (QuarnAudioProcessor& p)
     , manualButton ("MANUAL", UiFonts::medium (15.0f))
     , websiteButton ("WEBSITE", UiFonts::medium (15.0f))
     , shortcutsButton ("SHORTCUTS", UiFonts::medium (15.0f))
-    , meterValues (p.getEditorExchange().outputPeakDb, p.getEditorExchange().gainReductionDb,
-                   [&p] { return p.getTotalNumOutputChannels(); })
+    , meterValues (
+          p.getEditorExchange().outputPeakDb, p.getEditorExchange().gainReductionDb,
+          [&p] { return p.getTotalNumOutputChannels(); }, &p.getBlockCount())
     , levelMeter (meterValues)
     , gainReductionMeter (meterValues)
 {

@@ -1,0 +1,173 @@
+// quarn-rawhost: hosts a VST3 bundle's editor through the SDK's interfaces alone, on an X server of
+// its own, with a run loop that either keeps calling the plug-in's descriptor handlers or, as some
+// hosts' loops do, calls each only once. It reports whether the editor drew, what a click on a
+// switch did, and whether a change the host makes through the controller after a block that said
+// "playing", with no block after it, reached the processor and the editor.
+//
+//   quarn-rawhost BUNDLE [--run-loop once|persistent] [--switch TITLE X Y] [--picture FILE.ppm]
+
+#include "EditorWindow.h"
+#include "PluginModule.h"
+#include "PrivateDisplay.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+namespace
+{
+using namespace RawHost;
+
+struct Options
+{
+    std::string bundle, picture, switchTitle = "Warm";
+    HostRunLoop::Handlers handlers = HostRunLoop::Handlers::persistent;
+    int switchX = 456, switchY = 144; // the middle of the Warm switch in the 800 by 480 window
+};
+
+bool parse (int argc, char* argv[], Options& o)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--run-loop" && i + 1 < argc)
+            o.handlers =
+                std::strcmp (argv[++i], "once") == 0 ? HostRunLoop::Handlers::once : HostRunLoop::Handlers::persistent;
+        else if (arg == "--picture" && i + 1 < argc)
+            o.picture = argv[++i];
+        else if (arg == "--switch" && i + 3 < argc)
+        {
+            o.switchTitle = argv[++i];
+            o.switchX = std::atoi (argv[++i]);
+            o.switchY = std::atoi (argv[++i]);
+        }
+        else if (o.bundle.empty())
+            o.bundle = arg;
+        else
+            return false;
+    }
+    return !o.bundle.empty();
+}
+
+// Runs the loop until the condition holds or the time is up; the milliseconds it took, or -1.
+long long runUntil (HostRunLoop& loop, const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start).count();
+    };
+    while (!condition())
+    {
+        if (elapsed() >= timeoutMs)
+            return -1;
+        loop.run (20);
+    }
+    return elapsed();
+}
+
+// The value of the last edit the plug-in reported for the parameter since `from`, as text.
+std::string lastEdit (const ComponentHandler& handler, Steinberg::Vst::ParamID id, size_t from)
+{
+    std::string result = "none";
+    for (auto i = from; i < handler.edits.size(); ++i)
+        if (handler.edits[i].id == id)
+            result = std::to_string (static_cast<int> (handler.edits[i].value + 0.5));
+    return result;
+}
+
+bool editedSince (const ComponentHandler& handler, Steinberg::Vst::ParamID id, size_t from)
+{
+    return lastEdit (handler, id, from) != "none";
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    Options options;
+    if (!parse (argc, argv, options))
+    {
+        std::cerr << "usage: quarn-rawhost BUNDLE [--run-loop once|persistent] [--switch TITLE X Y] "
+                     "[--picture FILE.ppm]\n";
+        return 2;
+    }
+
+    PrivateDisplay privateDisplay;
+    if (!privateDisplay.started())
+    {
+        std::cerr << "quarn-rawhost: Xvfb did not start\n";
+        return 1;
+    }
+
+    HostRunLoop loop (options.handlers);
+    HostApplication host (nullptr); // as in some hosts, the run loop comes with the editor's frame only
+    PlugFrame frame (loop);
+    ComponentHandler handler, reopenedHandler;
+    std::string error;
+
+    auto module = PluginModule::load (options.bundle, host, error);
+    auto instance = module ? module->createInstance (handler, error) : std::nullopt;
+    const auto switchId = instance ? module->findParameter (*instance, options.switchTitle) : std::nullopt;
+    if (!switchId)
+    {
+        std::cerr << "quarn-rawhost: " << (error.empty() ? "no parameter " + options.switchTitle : error) << "\n";
+        return 1;
+    }
+
+    std::cout << "run-loop " << (options.handlers == HostRunLoop::Handlers::once ? "once" : "persistent") << "\n";
+    std::cout << "block-playing " << (module->processBlock (*instance, true) ? "processed" : "failed") << "\n";
+
+    EditorWindow window;
+    if (!window.isOpen() || !window.attach (*instance->controller, frame, error))
+    {
+        std::cerr << "quarn-rawhost: " << error << "\n";
+        return 1;
+    }
+
+    // Drawn: the editor covers its window with a picture of many colours.
+    EditorWindow::Picture picture;
+    const auto drawnMs = runUntil (
+        loop,
+        [&]
+        {
+            picture = window.capture();
+            return picture.hostColourShare < 0.01 && picture.distinctColours >= 64;
+        },
+        15000);
+    picture = window.capture (options.picture);
+    std::cout << "timers-registered " << loop.timersRegistered() << "\n"
+              << "handler-calls " << loop.handlerCalls() << "\n"
+              << "drawn-after-ms " << drawnMs << "\n"
+              << "distinct-colours " << picture.distinctColours << "\n"
+              << "host-colour-percent " << static_cast<int> (picture.hostColourShare * 100.0 + 0.5) << "\n";
+
+    const auto click = [&] (const char* label)
+    {
+        const auto from = handler.edits.size();
+        window.click (options.switchX, options.switchY);
+        runUntil (
+            loop, [&] { return editedSince (handler, *switchId, from); }, 10000);
+        std::cout << label << " " << options.switchTitle << "=" << lastEdit (handler, *switchId, from) << "\n";
+    };
+    click ("click-edit");
+
+    // The host turns the switch off through the controller, as from its own parameter list, with
+    // the transport still "playing" by the last block and no block after it.
+    instance->controller->setParamNormalized (*switchId, 0.0);
+    loop.run (200);
+
+    // Saved now and reopened, the project holds what the processor has.
+    auto reopened = module->createInstance (reopenedHandler, error);
+    if (reopened && module->copyState (*instance, *reopened))
+        std::cout << "reopened-after-host-change " << options.switchTitle << "="
+                  << static_cast<int> (reopened->controller->getParamNormalized (*switchId) + 0.5) << "\n";
+    else
+        std::cout << "reopened-after-host-change failed\n";
+
+    // The editor shows what the host set: a click turns the switch back on.
+    click ("click-after-host-change");
+
+    window.detach();
+    loop.run (100);
+    return 0;
+}
