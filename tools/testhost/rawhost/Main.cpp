@@ -152,7 +152,9 @@ int main (int argc, char* argv[])
     click ("click-edit");
 
     // The host turns the switch off through the controller, as from its own parameter list, with
-    // the transport still "playing" by the last block and no block after it.
+    // the transport still "playing" by the last block and no block after it: stopped a moment
+    // ago, as a user who stops and then changes a parameter.
+    loop.run (700);
     instance->controller->setParamNormalized (*switchId, 0.0);
     loop.run (200);
 
