@@ -45,23 +45,8 @@ struct ClampStage
     // Lowers meterGain[0] and [1] to the smallest gain applied per channel.
     QUARN_NOINLINE void process (const StageChunk& chunk, const Inputs& in, float* meterGain) noexcept
     {
-        if (chunk.numChannels < 2)
-        {
-            for (int i = 0; i < chunk.count; ++i)
-                processSample<1> (chunk.channels[0] + i, i, in, meterGain);
-            return;
-        }
-
-        auto* left = chunk.channels[0];
-        auto* right = chunk.channels[1];
-
-        for (int i = 0; i < chunk.count; ++i)
-        {
-            float x[2]{left[i], right[i]};
-            processSample<2> (x, i, in, meterGain);
-            left[i] = x[0];
-            right[i] = x[1];
-        }
+        forEachFrame (chunk, [&] (auto channels, float* x, int i) noexcept
+                      { processSample<decltype (channels)::value> (x, i, in, meterGain); });
     }
 
     // Sample i of a chunk, x holding one sample per channel.

@@ -44,23 +44,8 @@ struct SafetyLimiter
         if (!isActive (in.safeOn, chunk.count))
             return;
 
-        if (chunk.numChannels < 2)
-        {
-            for (int i = 0; i < chunk.count; ++i)
-                processSample<1> (chunk.channels[0] + i, i, in, meterGain);
-            return;
-        }
-
-        auto* left = chunk.channels[0];
-        auto* right = chunk.channels[1];
-
-        for (int i = 0; i < chunk.count; ++i)
-        {
-            float x[2]{left[i], right[i]};
-            processSample<2> (x, i, in, meterGain);
-            left[i] = x[0];
-            right[i] = x[1];
-        }
+        forEachFrame (chunk, [&] (auto channels, float* x, int i) noexcept
+                      { processSample<decltype (channels)::value> (x, i, in, meterGain); });
     }
 
     // Sample i of a chunk in which the limiter is active, x holding one sample per channel.
