@@ -138,11 +138,15 @@ float snapLpfValue (float v)
     return r > maxHz ? lpfOffValue : juce::jlimit (minHz, maxHz, r);
 }
 
+juce::String withDecimalPoint (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    return trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".");
+}
+
 float numberFromText (const juce::String& text)
 {
-    // A text with both signs ("1,000.5") keeps the comma as a thousands separator, as before.
-    const auto trimmed = text.trim();
-    return (trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".")).getFloatValue();
+    return withDecimalPoint (text).getFloatValue();
 }
 
 juce::String hpfValueToText (float v, int)

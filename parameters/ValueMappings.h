@@ -17,6 +17,10 @@ float lpfFromNormalised (float x);
 float lpfToNormalised (float v);
 float snapLpfValue (float v);
 
+// A typed number with a decimal comma read as a decimal point, unless the text also holds a point
+// ("1,000.5" keeps its comma as a thousands separator).
+juce::String withDecimalPoint (const juce::String& text);
+
 // The number a host's own value entry was given, a decimal comma read as a decimal point ("-6,5"
 // is -6.5, as typed where the comma is the decimal sign); whatever follows the number is ignored.
 float numberFromText (const juce::String& text);

@@ -1,5 +1,7 @@
 #include "ui/controls/TypedNumber.h"
 
+#include "parameters/ValueMappings.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -7,9 +9,7 @@ std::optional<double> parseTypedNumber (const juce::String& text)
 {
     // A decimal comma reads as the point, as a host's own entry reads it; with both signs the
     // text is no number.
-    const auto trimmed = text.trim();
-    const auto utf8 =
-        (trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".")).toStdString();
+    const auto utf8 = ValueMappings::withDecimalPoint (text).toStdString();
     const char* first = utf8.data();
     const char* const last = first + utf8.size();
 
