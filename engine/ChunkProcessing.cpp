@@ -16,7 +16,7 @@ bool isMoving (const float* ramp, int count, float tolerance)
 } // namespace
 
 void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block,
-                                 bool crossfade)
+                                 bool crossfade, float inputLevel)
 {
     const auto numSamples = buffer.getNumSamples();
     BlockMeters meters;
@@ -35,7 +35,11 @@ void QuarnEngine::processChunks (juce::AudioBuffer<float>& buffer, int numChanne
         if (chunk.inputFiltersOn && !chunk.hpfMoving && !chunk.lpfMoving)
             inputFilters.setInputFilterCutoffs (rampHpfCutoff[0], rampLpfCutoff[0], numChannels);
 
-        for (int c = 0; c < numChannels && !meters.inputActive; ++c)
+        // A chunk that is the whole block has the block's input level, measured already.
+        if (count == numSamples)
+            meters.inputActive = inputLevel > 1.0e-6f;
+
+        for (int c = 0; c < numChannels && !meters.inputActive && count < numSamples; ++c)
             meters.inputActive = buffer.getMagnitude (c, start, count) > 1.0e-6f;
 
         float* channels[2]{buffer.getWritePointer (0, start), buffer.getWritePointer (numChannels - 1, start)};

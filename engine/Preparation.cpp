@@ -13,6 +13,7 @@ float switchValue (float value)
 void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock, int numChannels)
 {
     currentSampleRate = std::max ((float)sampleRate, 1.0f);
+    lastReleaseCoef.reset();
     const StageSetup spec{sampleRate, numChannels, maximumExpectedSamplesPerBlock};
 
     const std::pair<SmoothedLinear*, double> linearTimes[]{

@@ -55,7 +55,7 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     if (fullyBypassed)
         processBypassedBlock (buffer, numChannels);
     else
-        processChunks (buffer, numChannels, block, crossfade);
+        processChunks (buffer, numChannels, block, crossfade, inputLevel);
 }
 
 BlockValues QuarnEngine::readBlockValues()
@@ -63,10 +63,12 @@ BlockValues QuarnEngine::readBlockValues()
     using TransferCurves::dbToGain;
     BlockValues block;
 
-    block.inGain = dbToGain (inGainDbValue.read());
-    block.outGain = dbToGain (outGainDbValue.read());
-    block.ceilingGain = dbToGain (clampCeilDbValue.read());
-    block.releaseCoef = std::exp (-1.0f / (0.001f * std::max (releaseMsValue.read(), 1.0f) * currentSampleRate));
+    block.inGain = lastInGain (inGainDbValue.read(), dbToGain);
+    block.outGain = lastOutGain (outGainDbValue.read(), dbToGain);
+    block.ceilingGain = lastCeilingGain (clampCeilDbValue.read(), dbToGain);
+    block.releaseCoef =
+        lastReleaseCoef (releaseMsValue.read(), [this] (float ms)
+                         { return std::exp (-1.0f / (0.001f * std::max (ms, 1.0f) * currentSampleRate)); });
 
     // A switched-off filter keeps gliding to its last cutoff.
     const auto hpf = snapHpfValue (inputHpfValue.read());
@@ -240,8 +242,11 @@ void QuarnEngine::publishMeters (const float* peaks, float totalGainLeft, float 
 {
     auto& gainReductionDb = editorExchange.gainReductionDb;
     auto& outputPeakDb = editorExchange.outputPeakDb;
-    gainReductionDb[0].store (std::max (20.0f * std::log10 (totalGainLeft), -120.0f), std::memory_order_relaxed);
-    gainReductionDb[1].store (std::max (20.0f * std::log10 (totalGainRight), -120.0f), std::memory_order_relaxed);
+    // No reduction, the usual case, is 0 dB without a logarithm.
+    const auto reductionDb = [] (float gain)
+    { return gain < 1.0f ? std::max (20.0f * std::log10 (gain), -120.0f) : 0.0f; };
+    gainReductionDb[0].store (reductionDb (totalGainLeft), std::memory_order_relaxed);
+    gainReductionDb[1].store (reductionDb (totalGainRight), std::memory_order_relaxed);
     outputPeakDb[0].exchange (juce::Decibels::gainToDecibels (peaks[0], -100.0f));
     outputPeakDb[1].exchange (juce::Decibels::gainToDecibels (peaks[1], -100.0f));
 }

@@ -3,6 +3,7 @@
 #include "engine/EditorExchange.h"
 #include "engine/FrameValues.h"
 #include "engine/InputFilters.h"
+#include "engine/LastConversion.h"
 #include "engine/NonFiniteGuard.h"
 #include "engine/Ramp.h"
 #include "engine/SwitchParameters.h"
@@ -89,7 +90,9 @@ private:
     void publishMeters (const float* peaks, float totalGainLeft, float totalGainRight);
 
     // The chain, chunk by chunk
-    void processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block, bool crossfade);
+    // inputLevel: the block's largest input magnitude over both channels.
+    void processChunks (juce::AudioBuffer<float>& buffer, int numChannels, const BlockValues& block, bool crossfade,
+                        float inputLevel);
     ChunkValues computeChunkValues (int count, const BlockValues& block) const;
     InputFilterStage::Inputs inputFilterInputs (bool cutoffsMoving) const;
     template <int numChannels>
@@ -117,6 +120,9 @@ private:
     ClampStage clampStage;
     FxStage fxStage;
     SafetyLimiter safetyLimiter;
+
+    // The block's conversions of values that mostly stand still.
+    LastConversion lastInGain, lastOutGain, lastCeilingGain, lastReleaseCoef;
 
     SmoothedLinear inGainSmooth{1.0f}, outGainSmooth{1.0f};
     SmoothedCutoff hpfCutoffSmooth{10.0f}, lpfCutoffSmooth{20000.0f};
