@@ -27,19 +27,39 @@ on_display()
     xvfb-run -a -n "$base" -s "-screen 0 1280x1024x24" "$@"
 }
 
-# Runs a command with its output added to build-sanitizers/NAME.log; on failure, shows the log's
-# end. (A function run here runs without errexit, so each one below keeps its own failures.)
+# Runs a command with its output added to build-sanitizers/NAME.log and says on the terminal (fd 3)
+# how it ended, once; on failure, shows the log's end. While it runs, build-sanitizers/NAME.running
+# names it for the progress lines. (A function run here runs without errexit, so each one below
+# keeps its own failures.)
 logged()
 {
-    local name=$1
+    local name=$1 status=0
     shift
-    if "$@" >> "build-sanitizers/$name.log" 2>&1; then
-        echo "test.sh: $name passed"
+    touch "build-sanitizers/$name.running"
+    "$@" >> "build-sanitizers/$name.log" 2>&1 || status=$?
+    rm -f "build-sanitizers/$name.running"
+    if [ "$status" = 0 ]; then
+        echo "test.sh: $name passed" >&3
     else
-        echo "test.sh: $name FAILED; last lines of build-sanitizers/$name.log:"
-        tail -n 60 "build-sanitizers/$name.log"
+        {
+            echo "test.sh: $name FAILED; last lines of build-sanitizers/$name.log:"
+            tail -n 60 "build-sanitizers/$name.log"
+        } >&3
         return 1
     fi
+}
+
+# One line naming what the sanitizer trees are doing, with ninja's count for a build.
+sanitizer_progress()
+{
+    local running name step line=""
+    for running in build-sanitizers/*.running; do
+        [ -e "$running" ] || continue
+        name=$(basename "$running" .running)
+        step=$(tail -c 4096 "build-sanitizers/$name.log" 2>/dev/null | grep -o '^\[[0-9]*/[0-9]*\]' | tail -n 1 || true)
+        line+="${line:+, }$name${step:+ $step}"
+    done
+    echo "test.sh: sanitizers still running: ${line:-between steps}"
 }
 
 # Every test of a binary matching a gtest filter, each in a process of its own, on a display from
@@ -113,13 +133,13 @@ sanitizers()
     export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/tests/ubsan.supp"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
     # Side by side: the largest files of one build leave cores idle that the other takes.
-    (logged tsan-build cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
+    (logged tsan-configure cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SANITIZE=thread \
             -DQUARN_BUILD_BENCHMARKS=OFF -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
      after_release_build &&
      logged tsan-build cmake --build build-tsan --target quarn_state_stress_tests quarn_editor_tests &&
      logged tsan-tests tsan_tests) &
     local tsan=$!
-    (logged asan-build cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    (logged asan-configure cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DQUARN_SANITIZE=address,undefined -DQUARN_JUCE_ASSERTIONS=ON -DQUARN_BUILD_BENCHMARKS=OFF \
             -DQUARN_ARTWORK_DIR="$PWD/build/resources/artwork" &&
      after_release_build &&
@@ -148,6 +168,8 @@ kill_tree()
     for child in $(pgrep -P "$1"); do kill_tree "$child"; done
     kill "$1" 2>/dev/null || true
 }
+# Each step's result reaches the terminal as it ends (fd 3); anything else goes to summary.log.
+exec 3>&1
 sanitizers > build-sanitizers/summary.log 2>&1 &
 sanitizer_run=$!
 trap 'kill_tree $sanitizer_run' EXIT
@@ -167,11 +189,16 @@ else
     "${run[@]}"
 fi
 
-echo "test.sh: waiting for the sanitizer builds and their tests"
+echo "test.sh: waiting for the sanitizer builds and their tests (a line a minute says how far they are)"
+waited=0
+while kill -0 "$sanitizer_run" 2>/dev/null; do
+    sleep 1
+    waited=$((waited + 1))
+    if [ $((waited % 60)) = 0 ]; then sanitizer_progress; fi
+done
 sanitizers_passed=1
 wait "$sanitizer_run" || sanitizers_passed=0
 trap - EXIT
-cat build-sanitizers/summary.log
 if [ "$sanitizers_passed" != 1 ]; then
     echo "test.sh: a sanitizer build or test failed" >&2
     exit 1
