@@ -1160,6 +1160,7 @@ TEST_F (PresetIdentity, aPresetThatWentIsNotLoadedUnderItsNamesakeInAnotherCase)
         writePreset (pair.other, 4.0f);
         makeActive (pair.loaded);
         fileOf (pair.loaded).deleteFile();
+        editor->refreshPresetList(); // as opening the browser does
         set (ParameterIds::inGainDb, -2.0f);
         settle();
 
