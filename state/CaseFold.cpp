@@ -4,6 +4,7 @@
 #include "state/UnicodeText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -93,13 +94,22 @@ juce::juce_wchar fold (juce::juce_wchar c) noexcept
 
 juce::String fold (const juce::String& text)
 {
-    juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8());
+    std::vector<juce::juce_wchar> folded;
+    folded.reserve (text.getNumBytesAsUTF8() + 1);
+    auto changed = false;
 
     for (auto p = text.getCharPointer(); !p.isEmpty();)
-        result << juce::String::charToString (fold (p.getAndAdvance()));
+    {
+        const auto c = p.getAndAdvance();
+        folded.push_back (fold (c));
+        changed = changed || folded.back() != c;
+    }
 
-    return result;
+    if (!changed)
+        return text;
+
+    folded.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (folded.data()));
 }
 
 bool equalIgnoringCase (const juce::String& a, const juce::String& b)
