@@ -3,8 +3,10 @@
 
 #include "state/ComparisonSlots.h"
 
+#include "state/CaseFold.h"
 #include "state/MillisecondClock.h"
 #include "state/StateNames.h"
+#include "state/UnicodeText.h"
 
 namespace
 {
@@ -224,7 +226,7 @@ void ComparisonSlots::setSlotInfo (int slot, const juce::String& presetName, boo
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
-    const auto name = presetName.trim();
+    const auto name = UnicodeText::trim (presetName);
     presetPath[slot] = name.isEmpty() ? defaultPresetName : name;
 
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
@@ -305,7 +307,7 @@ void ComparisonSlots::setSlotPresetPath (int slot, const juce::String& presetNam
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
-    const auto name = presetName.trim();
+    const auto name = UnicodeText::trim (presetName);
     if (name != presetPath[slot])
     {
         presetPath[slot] = name;
@@ -355,7 +357,7 @@ bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, c
     if (!loadBlockIntoSlot (slot, block))
         return false;
 
-    setSlotInfo (slot, presetName.trim().isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
+    setSlotInfo (slot, UnicodeText::trim (presetName).isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
                  baselineValues);
     return true;
 }
@@ -374,7 +376,7 @@ bool ComparisonSlots::applyPresetToActiveSlot (const juce::String& presetName)
     if (presetStore == nullptr || !presetStore->loadPresetFile (presetStore->resolvePresetPath (presetName)))
         return false;
 
-    if (presetName.equalsIgnoreCase (defaultPresetName))
+    if (CaseFold::equalIgnoringCase (presetName, defaultPresetName))
         restoreFactoryDefaultSwitches();
 
     // A preset never changes the bypass.

@@ -3,6 +3,8 @@
 
 #include "state/PresetStore.h"
 
+#include "state/UnicodeText.h"
+
 namespace
 {
 // Surrogates and codes beyond Unicode would make a file name that is not UTF-8.
@@ -30,15 +32,15 @@ juce::String collapseSpaces (juce::String text)
     while (text.contains ("  "))
         text = text.replace ("  ", " ");
 
-    return text.trim();
+    return UnicodeText::trim (text);
 }
 
 juce::String dropTrailingFullStops (juce::String text)
 {
-    for (text = text.trimEnd(); text.endsWithChar ('.'); text = text.trimEnd())
+    for (text = UnicodeText::trimEnd (text); text.endsWithChar ('.'); text = UnicodeText::trimEnd (text))
         text = text.dropLastCharacters (1);
 
-    return text.trim();
+    return UnicodeText::trim (text);
 }
 
 // Two full stops in a row could lead out of the User folder in a path, so preset names never hold
@@ -56,7 +58,7 @@ bool PresetStore::validatePresetName (const juce::String& rawName, juce::String&
     cleanedName.clear();
     errorText.clear();
 
-    auto text = rawName.trim();
+    auto text = UnicodeText::trim (rawName);
 
     if (text.isEmpty())
     {
@@ -69,7 +71,7 @@ bool PresetStore::validatePresetName (const juce::String& rawName, juce::String&
     do
     {
         if (text.endsWithIgnoreCase (".tam"))
-            text = text.dropLastCharacters (4).trimEnd();
+            text = UnicodeText::trimEnd (text.dropLastCharacters (4));
 
         text = dropTrailingFullStops (collapseSpaces (replaceForbiddenCharacters (text)));
 
@@ -89,7 +91,13 @@ bool PresetStore::validatePresetName (const juce::String& rawName, juce::String&
 
 bool PresetStore::isReservedDeviceName (const juce::String& text)
 {
-    const auto base = text.toUpperCase().upToFirstOccurrenceOf (".", false, false);
+    // Windows spells device names in ASCII letters, whatever the locale's upper case says.
+    juce::String base;
+    for (auto p = text.getCharPointer(); !p.isEmpty() && *p != '.';)
+    {
+        const auto c = p.getAndAdvance();
+        base << juce::String::charToString (c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
 
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
         return true;

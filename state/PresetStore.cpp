@@ -3,6 +3,7 @@
 #include "state/FactoryPresetInstaller.h"
 #include "state/PresetFolderWalk.h"
 #include "state/StateNames.h"
+#include "state/UnicodeText.h"
 #include "state/UserDataFolder.h"
 #include "state/Utf8Text.h"
 
@@ -26,10 +27,9 @@ bool resolvesToItsOwnPath (const juce::String& name)
     const auto* bytes = name.toRawUTF8();
 
     return Utf8Text::isValid (bytes, std::strlen (bytes)) && name.containsChar ('/') &&
-           !juce::CharacterFunctions::isWhitespace (name[0]) &&
-           !juce::CharacterFunctions::isWhitespace (name.getLastCharacter()) && !name.startsWithChar ('.') &&
-           !name.startsWithChar ('~') && !name.containsChar ('\\') && !name.containsChar (':') &&
-           !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
+           !UnicodeText::isWhiteSpace (name[0]) && !UnicodeText::isWhiteSpace (name.getLastCharacter()) &&
+           !name.startsWithChar ('.') && !name.startsWithChar ('~') && !name.containsChar ('\\') &&
+           !name.containsChar (':') && !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
 }
 } // namespace
 
@@ -107,10 +107,10 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
     if (root == juce::File())
         return {};
 
-    auto name = presetName.trim().replaceCharacter ('\\', '/');
+    auto name = UnicodeText::trim (presetName).replaceCharacter ('\\', '/');
 
     if (name.endsWithIgnoreCase (presetExtension))
-        name = name.dropLastCharacters (presetExtension.length()).trim();
+        name = UnicodeText::trim (name.dropLastCharacters (presetExtension.length()));
 
     while (name.startsWithChar ('/'))
         name = name.substring (1);

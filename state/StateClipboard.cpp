@@ -1,6 +1,7 @@
 #include "state/StateClipboard.h"
 
 #include "state/StateNames.h"
+#include "state/UnicodeText.h"
 
 StateClipboard& StateClipboard::getInstance()
 {
@@ -20,7 +21,7 @@ bool StateClipboard::copyFromSlot (ComparisonSlots& slots, int slot)
         return false;
 
     // Never empty once written: a paste names the slot after it.
-    taken.presetPath = taken.presetPath.trim();
+    taken.presetPath = UnicodeText::trim (taken.presetPath);
     if (taken.presetPath.isEmpty())
         taken.presetPath = StateNames::defaultPresetName;
 

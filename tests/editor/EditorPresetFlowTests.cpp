@@ -1016,3 +1016,239 @@ TEST_F (PresetSets, aDamagedPresetSteppedOntoCanBeDeleted)
     EXPECT_TRUE (fileOf ("User/Alpha").existsAsFile());
     EXPECT_EQ (activePath(), "Factory/Default");
 }
+
+namespace
+{
+// Two presets whose names Unicode's case folding makes one ("Kite", "KITE"; "Straße", "STRAẞE")
+// or keeps two ("ılık" with a dotless i, "ilik"), side by side on a disk where case counts.
+struct CasePair
+{
+    juce::String loaded, other;
+    juce::String displayOnceGone; // the header of a slot that still names the deleted one
+};
+
+const CasePair casePairs[]{
+    {"User/Kite", "User/KITE", " KITE "},
+    {juce::String::fromUTF8 ("User/\xc4\xb1l\xc4\xb1k"), "User/ilik", " Default "},
+    {juce::String::fromUTF8 ("User/Stra\xc3\x9f"
+                             "e"),
+     juce::String::fromUTF8 ("User/STRA\xe1\xba\x9e"
+                             "E"),
+     juce::String::fromUTF8 (" STRA\xe1\xba\x9e"
+                             "E ")},
+};
+
+// How the slot that still names a preset comes to stand on it after its file was deleted.
+enum class Where
+{
+    sameInstanceOtherSlot,
+    otherInstance,
+    projectReopened
+};
+
+struct PresetIdentity : EditorPresetFlows
+{
+    // Another instance of the plug-in in the same process and HOME; swapped in to act as it.
+    std::unique_ptr<QuarnAudioProcessor> otherProcessor = std::make_unique<QuarnAudioProcessor>();
+    std::unique_ptr<QuarnAudioProcessorEditor> otherEditor{
+        static_cast<QuarnAudioProcessorEditor*> (otherProcessor->createEditorIfNeeded())};
+
+    void TearDown() override
+    {
+        otherProcessor->editorBeingDeleted (otherEditor.get());
+        otherEditor.reset();
+        EditorPresetFlows::TearDown();
+    }
+
+    void actAsTheOtherInstance()
+    {
+        std::swap (processor, otherProcessor);
+        std::swap (editor, otherEditor);
+        settle();
+    }
+
+    // Deletes the active preset as the user does, confirming whatever the editor asks.
+    juce::String deleteThroughTheEditor()
+    {
+        editor->deleteCurrentPreset();
+        settle();
+        const auto first = shown().title;
+        while (dialogCount() > 0)
+            answer (1);
+        return first;
+    }
+
+    // The editor of a project saved while the slot stood on the preset, reopened after the file went.
+    void reopenProject (const juce::MemoryBlock& chunk)
+    {
+        close();
+        processor = std::make_unique<QuarnAudioProcessor>();
+        processor->setStateInformation (chunk.getData(), (int)chunk.getSize());
+        open (false);
+        settle();
+    }
+};
+} // namespace
+
+// Only the file at a slot's exact path is ever deleted: once it has gone, a Delete in the slot
+// that still names it is told "Preset Not Found" and removes nothing, even where another file's
+// name differs from it only in letter case.
+TEST_F (PresetIdentity, aDeleteNeverRemovesAPresetThatDiffersOnlyInCase)
+{
+    for (const auto where : {Where::sameInstanceOtherSlot, Where::otherInstance, Where::projectReopened})
+    {
+        for (const auto& pair : casePairs)
+        {
+            SCOPED_TRACE (juce::String ("case ") + juce::String ((int)where) + ": " + pair.loaded + " beside " +
+                          pair.other);
+            store().getUserFolder().deleteRecursively();
+            const auto loaded = writePreset (pair.loaded, 3.0f);
+            const auto other = writePreset (pair.other, 4.0f);
+            const auto otherBytes = bytesOf (other);
+            makeActive (pair.loaded);
+
+            juce::MemoryBlock chunk;
+            if (where == Where::sameInstanceOtherSlot)
+            {
+                slots().switchToSlotB();
+                settle();
+                makeActive (pair.loaded);
+                ASSERT_EQ (deleteThroughTheEditor(), "Delete Preset");
+                slots().switchToSlotA();
+                settle();
+            }
+            else if (where == Where::otherInstance)
+            {
+                actAsTheOtherInstance();
+                makeActive (pair.loaded);
+                ASSERT_EQ (deleteThroughTheEditor(), "Delete Preset");
+                actAsTheOtherInstance();
+                putOnScreen();
+                editor->showPresetBrowser();
+                settle();
+            }
+            else
+            {
+                processor->getStateInformation (chunk);
+                ASSERT_EQ (deleteThroughTheEditor(), "Delete Preset");
+                reopenProject (chunk);
+                EXPECT_EQ (editor->presetDisplay.getButtonText(), pair.displayOnceGone);
+            }
+            ASSERT_FALSE (loaded.exists());
+            ASSERT_EQ (activePath(), pair.loaded);
+
+            EXPECT_EQ (deleteThroughTheEditor(), "Preset Not Found");
+
+            EXPECT_EQ (bytesOf (other), otherBytes) << "the other preset is kept as it was";
+            EXPECT_FALSE (loaded.exists());
+            EXPECT_EQ (store().getUserFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+            EXPECT_EQ (activePath(), pair.loaded) << "the slot keeps its name and sound";
+            EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 3.0f, 1e-3f);
+        }
+    }
+}
+
+// Loading and stepping act on the exact path as well: a name whose file has gone never loads its
+// namesake in another case.
+TEST_F (PresetIdentity, aPresetThatWentIsNotLoadedUnderItsNamesakeInAnotherCase)
+{
+    for (const auto& pair : casePairs)
+    {
+        SCOPED_TRACE (pair.loaded + " beside " + pair.other);
+        store().getUserFolder().deleteRecursively();
+        writePreset (pair.loaded, 3.0f);
+        writePreset (pair.other, 4.0f);
+        makeActive (pair.loaded);
+        fileOf (pair.loaded).deleteFile();
+        editor->refreshPresetList(); // as opening the browser does
+        set (ParameterIds::inGainDb, -2.0f);
+        settle();
+
+        editor->choosePreset (pair.loaded);
+        settle();
+        EXPECT_EQ (shown().title, "Preset Not Found");
+        answer (1);
+        EXPECT_EQ (activePath(), pair.loaded);
+        EXPECT_NEAR (valueOf (ParameterIds::inGainDb), -2.0f, 1e-3f) << "the namesake was not loaded";
+    }
+}
+
+namespace
+{
+// A locale for the whole process, built from the system's sources when the machine lacks it. A
+// locale that counts the ideographic space as a blank, as UTF-8 locales do and C does not, is the
+// one that once lost presets saved under the other.
+ScopedLocale localeNamed (const char* name)
+{
+    const auto blankIdeographicSpace = juce::String (name) != "C";
+    return ScopedLocale ({name, (juce::String (name) + ".UTF-8").toRawUTF8()}, name,
+                         juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"),
+                         [blankIdeographicSpace] { return (std::iswspace (0x3000) != 0) == blankIdeographicSpace; });
+}
+} // namespace
+
+// Saved by a host running in the C locale, a preset is listed, loaded and deleted by hosts running
+// in others: its name is cleaned, trimmed and compared by Unicode's rules, not the locale's.
+TEST_F (PresetIdentity, aPresetSavedInOneLocaleIsListedLoadedAndDeletedInAnother)
+{
+    const auto u = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+    const struct
+    {
+        juce::String typed, saved;
+    } names[]{
+        {u ("Pad\xe3\x80\x80"), "User/Pad"},                                 // ideographic space at the end
+        {u ("Pad\xe2\x80\x83"), "User/Pad"},                                 // em space at the end
+        {u ("\xe3\x80\x80Pad"), "User/Pad"},                                 // ideographic space in front
+        {u ("Pad\xc2\xa0"), "User/Pad"},                                     // no-break space at the end
+        {u ("Pad\xe3\x80\x80."), "User/Pad"},                                // a full stop after it
+        {u ("Pad\xe3\x80\x80Two"), u ("User/Pad\xe3\x80\x80Two")},           // inside, kept
+        {u ("Pad \xe2\x80\x83 Two"), u ("User/Pad \xe2\x80\x83 Two")},       // inside between blanks
+        {u ("Pad\xe2\x80\x8b"), u ("User/Pad\xe2\x80\x8b")},                 // zero-width space: no blank
+        {u ("\xe2\x80\x8bPad"), u ("User/\xe2\x80\x8bPad")},                 // the same in front
+        {u ("Pad\xe2\x80\x8d"), u ("User/Pad\xe2\x80\x8d")},                 // zero-width joiner
+        {u ("Pad\xef\xbb\xbf"), u ("User/Pad\xef\xbb\xbf")},                 // zero-width no-break space
+        {u ("Cafe\xcc\x81"), u ("User/Cafe\xcc\x81")},                       // a combining accent at the end
+        {u ("\xcc\x81Pad"), u ("User/\xcc\x81Pad")},                         // a combining accent in front
+        {u ("Pad\xe3\x80\x80\xcc\x81"), u ("User/Pad\xe3\x80\x80\xcc\x81")}, // one on the space
+    };
+
+    const auto keep = writePreset ("User/Keep", 9.0f);
+    const auto keepBytes = bytesOf (keep);
+
+    for (const auto* locale : {"de_DE", "ja_JP"})
+    {
+        for (const auto& name : names)
+        {
+            SCOPED_TRACE (juce::String (locale) + ": \"" + name.typed + "\"");
+            set (ParameterIds::inGainDb, 5.0f);
+            settle();
+            {
+                auto c = localeNamed ("C");
+                ASSERT_TRUE (c.active);
+                saveAs (name.typed);
+                ASSERT_EQ (dialogCount(), 0) << shown().title << ": " << shown().message;
+                ASSERT_EQ (activePath(), name.saved);
+            }
+
+            auto other = localeNamed (locale);
+            if (!other.active)
+                GTEST_SKIP() << locale << " could not be found or built on this machine";
+
+            editor->refreshPresetList();
+            const auto listed = editor->getPresetPathsInMenuOrder();
+            EXPECT_NE (std::find (listed.begin(), listed.end(), name.saved), listed.end()) << "listed";
+
+            makeActive ("User/Keep");
+            editor->choosePreset (name.saved);
+            settle();
+            EXPECT_EQ (dialogCount(), 0) << shown().title;
+            EXPECT_EQ (activePath(), name.saved);
+            EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 5.0f, 1e-3f) << "loaded";
+
+            EXPECT_EQ (deleteThroughTheEditor(), "Delete Preset");
+            EXPECT_EQ (activePath(), "Factory/Default");
+            EXPECT_EQ (store().getUserFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "deleted";
+            EXPECT_EQ (bytesOf (keep), keepBytes);
+        }
+    }
+}

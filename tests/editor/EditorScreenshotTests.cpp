@@ -17,7 +17,7 @@ const std::map<juce::String, juce::String> approved{
     {"editor-default", "035cc44ca6ce174f"},          {"editor-grit", "19334be5a56e6ccf"},
     {"editor-bypassed", "049c66c342821d7b"},         {"editor-options-extra", "9bbfc5980e001557"},
     {"editor-information", "2668a0ba243b6122"},      {"editor-dialog-name", "36a7f8637b68cc8f"},
-    {"editor-dialog-overwrite", "b40ecd3216a34d0a"}, {"editor-dialog-delete", "688b96b8cfae0075"},
+    {"editor-dialog-overwrite", "b40ecd3216a34d0a"}, {"editor-dialog-delete", "d0db2fba9fb3ddff"},
     {"editor-dialog-vanished", "0d19027069162b33"},
 };
 
@@ -148,7 +148,10 @@ TEST_F (EditorScreenshots, overwriteDialog)
 
 TEST_F (EditorScreenshots, deleteDialog)
 {
-    processor->getSlots().setSlotPresetPath (processor->getSlots().getActiveSlot(), "User/Bass");
+    EditorTest::writePresetFile (*processor->getPresetStore(), "User/Bass", {});
+    editor->refreshPresetList();
+    editor->applyPreset ("User/Bass");
+    settle();
     editor->deleteCurrentPreset();
     settle();
     write ("editor-dialog-delete");

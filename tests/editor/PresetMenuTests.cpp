@@ -1,4 +1,6 @@
 // The order presets are listed and stepped in, from a listing alone.
+#include "ScopedLocale.h"
+
 #include "ui/editor/PresetMenu.h"
 
 #include <gtest/gtest.h>
@@ -162,5 +164,34 @@ TEST (PresetMenu, theOrderIsThatOfTheNaturalComparisonForGeneratedNames)
             for (size_t i = 0; i < entries.size(); ++i)
                 ASSERT_EQ (entries[i].path, sorted[i].path) << folder << ", entry " << i;
         }
+    }
+}
+
+// Letters compared by Unicode's case folding, not the locale's: under a Turkish locale "i" once
+// sorted after "J" (its upper case is a dotted capital I) and "Ink" before it.
+TEST (PresetMenu, theOrderIsTheSameInEveryLocale)
+{
+    const auto u = [] (const char* utf8) { return juce::String::fromUTF8 (utf8); };
+    const juce::StringArray listed{
+        "User/Jazz", "User/iris",   "User/Ink",  u ("User/\xc3\x84pfel"), "User/Zebra", u ("User/\xc4\xb1l\xc4\xb1k"),
+        "User/ilik", "User/Pad 10", "User/pad 9"};
+    const std::vector<juce::String> expected{"User/ilik",
+                                             "User/Ink",
+                                             "User/iris",
+                                             "User/Jazz",
+                                             "User/pad 9",
+                                             "User/Pad 10",
+                                             "User/Zebra",
+                                             u ("User/\xc3\x84pfel"),
+                                             u ("User/\xc4\xb1l\xc4\xb1k")};
+
+    for (const auto* name : {"C", "de_DE", "tr_TR"})
+    {
+        SCOPED_TRACE (name);
+        ScopedLocale locale ({name, (juce::String (name) + ".UTF-8").toRawUTF8()}, name,
+                             juce::File (QUARN_SCREENSHOT_DIR).getSiblingFile ("locales"), [] { return true; });
+        if (!locale.active)
+            GTEST_SKIP() << name << " could not be found or built on this machine";
+        EXPECT_EQ (menuOrder (listed), expected);
     }
 }

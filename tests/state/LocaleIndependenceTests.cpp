@@ -73,3 +73,144 @@ TEST (LocaleIndependence, namesInAnotherLetterCaseMatchUnderATurkishLocale)
         EXPECT_EQ (CaseFold::fold (row.a) == CaseFold::fold (row.b), row.same) << row.a << " / " << row.b;
     }
 }
+
+namespace
+{
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
+// The process in each of these locales in turn (C, a German, a Japanese and a Turkish one), each
+// built from the system's sources when the machine lacks it.
+void inEveryLocale (const std::function<void (const char*)>& check)
+{
+    for (const auto* name : {"C", "de_DE", "ja_JP", "tr_TR"})
+    {
+        SCOPED_TRACE (name);
+        ScopedLocale locale ({name, (juce::String (name) + ".UTF-8").toRawUTF8()}, name,
+                             juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quarn-locales"),
+                             [] { return true; });
+        if (!locale.active)
+            GTEST_SKIP() << name << " could not be found or built on this machine";
+        check (name);
+    }
+}
+} // namespace
+
+// Unicode's simple case folding: "ı" (dotless i) and "İ" (dotted capital I) pair with no plain i,
+// the capital sharp s with the small one; the same under every locale.
+TEST (LocaleIndependence, letterCaseIsFoldedByUnicodesSimpleFoldingInEveryLocale)
+{
+    const struct
+    {
+        juce::String a, b;
+        bool same;
+    } rows[]{
+        {"Kite", "KITE", true},
+        {utf8 ("\xc4\xb1l\xc4\xb1k"), "ilik", false}, // ılık / ilik
+        {utf8 ("\xc4\xb1l\xc4\xb1k"), "ILIK", false}, // ılık / ILIK
+        {utf8 ("\xc4\xb0LIK"), "ilik", false},        // İLIK / ilik
+        {utf8 ("Stra\xc3\x9f"
+               "e"),
+         utf8 ("STRA\xe1\xba\x9e"
+               "E"),
+         true}, // Straße / STRAẞE
+        {utf8 ("Stra\xc3\x9f"
+               "e"),
+         "STRASSE", false},                                   // no full folding
+        {utf8 ("\xc5\xbf"), "S", true},                       // long s
+        {utf8 ("\xcf\x82"), utf8 ("\xce\xa3"), true},         // final sigma / Sigma
+        {utf8 ("\xe1\x8e\xa0"), utf8 ("\xea\xad\xb0"), true}, // Cherokee A, both cases
+        {utf8 ("\xc7\x85"), utf8 ("\xc7\x84"), true},         // Dz / DZ with caron
+        {utf8 ("\xc3\xa4rger"), utf8 ("\xc3\x84RGER"), true},
+        {"kite", "kites", false},
+    };
+
+    inEveryLocale (
+        [&] (const char*)
+        {
+            for (const auto& row : rows)
+            {
+                EXPECT_EQ (CaseFold::equalIgnoringCase (row.a, row.b), row.same) << row.a << " / " << row.b;
+                EXPECT_EQ (CaseFold::fold (row.a) == CaseFold::fold (row.b), row.same) << row.a << " / " << row.b;
+                EXPECT_EQ (CaseFold::compareNatural (row.a, row.b) == 0, row.same) << row.a << " / " << row.b;
+            }
+        });
+}
+
+// A typed name comes out of the validator the same under every locale: Unicode's blanks are
+// trimmed at the ends and kept inside; zero-width characters and combining marks are no blanks.
+TEST (LocaleIndependence, presetNamesAreCleanedTheSameInEveryLocale)
+{
+    const struct
+    {
+        juce::String typed, cleaned;
+    } rows[]{
+        {utf8 ("Pad\xe3\x80\x80"), "Pad"},
+        {utf8 ("\xe2\x80\x83Pad\xe2\x80\x83"), "Pad"},
+        {utf8 ("Pad\xc2\xa0"), "Pad"},
+        {utf8 ("Pad\xe1\x9a\x80"), "Pad"},
+        {utf8 ("Pad\xe3\x80\x80.tam"), "Pad"},
+        {utf8 ("Pad.\xe3\x80\x80."), "Pad"},
+        {utf8 ("Pad\xe3\x80\x80Two"), utf8 ("Pad\xe3\x80\x80Two")},
+        {utf8 ("Pad\xe2\x80\x8b"), utf8 ("Pad\xe2\x80\x8b")},
+        {utf8 ("\xef\xbb\xbfPad"), utf8 ("\xef\xbb\xbfPad")},
+        {utf8 ("Cafe\xcc\x81"), utf8 ("Cafe\xcc\x81")},
+        {utf8 ("\xc4\xb1l\xc4\xb1k"), utf8 ("\xc4\xb1l\xc4\xb1k")},
+    };
+
+    inEveryLocale (
+        [&] (const char*)
+        {
+            for (const auto& row : rows)
+            {
+                juce::String cleaned, error;
+                EXPECT_TRUE (PresetStore::validatePresetName (row.typed, cleaned, error)) << row.typed << ": " << error;
+                EXPECT_EQ (cleaned, row.cleaned) << row.typed;
+            }
+
+            for (const auto* blanks : {"\xe3\x80\x80", "\xe2\x80\x83\xc2\xa0", "\xe2\x80\xa8"})
+            {
+                juce::String cleaned, error;
+                EXPECT_FALSE (PresetStore::validatePresetName (utf8 (blanks), cleaned, error));
+                EXPECT_EQ (error, "Preset name cannot be empty.");
+            }
+        });
+}
+
+// A file the writer made is listed, and resolves back to itself, under every locale.
+TEST (LocaleIndependence, aSavedPresetIsListedAndResolvedInEveryLocale)
+{
+    FreshHome home;
+    ParameterOwner owner;
+    PresetStore store (owner.tree, "Quarn");
+    const juce::StringArray typed{utf8 ("Pad\xe3\x80\x80Two"), utf8 ("Pad\xe2\x80\x8b"), utf8 ("\xcc\x81Pad"),
+                                  utf8 ("Pad\xe2\x80\x83"), utf8 ("\xe3\x80\x80Lead")};
+    juce::StringArray saved;
+    {
+        ScopedLocale c ({"C"}, "C", {}, [] { return std::iswspace (0x3000) == 0; });
+        ASSERT_TRUE (c.active);
+        for (const auto& name : typed)
+        {
+            juce::String savedName;
+            ASSERT_TRUE (store.saveUserPreset (name, savedName).wasOk()) << name;
+            saved.add (savedName);
+        }
+    }
+
+    inEveryLocale (
+        [&] (const char*)
+        {
+            const auto listed = store.listPresets();
+            for (const auto& name : saved)
+            {
+                EXPECT_TRUE (listed.contains (name)) << name;
+                EXPECT_EQ (store.resolvePresetPath (name),
+                           store.getRootFolder().getChildFile (name + ".tam").getFullPathName());
+            }
+        });
+
+    for (const auto& name : saved)
+        store.getRootFolder().getChildFile (name + ".tam").deleteFile();
+}

@@ -3,6 +3,7 @@
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
 #include "state/StateNames.h"
+#include "state/UnicodeText.h"
 
 namespace
 {
@@ -95,7 +96,7 @@ void QuarnAudioProcessorEditor::showSavePresetDialog()
         refreshPresetList();
 
     auto& slots = audioProcessor.getSlots();
-    const auto current = slots.getSlotPresetPath (slots.getActiveSlot()).trim();
+    const auto current = UnicodeText::trim (slots.getSlotPresetPath (slots.getActiveSlot()));
 
     juce::String initialText{"My Preset"};
     if (current.isNotEmpty() && !isFactoryPath (current))
@@ -199,7 +200,7 @@ void QuarnAudioProcessorEditor::deleteCurrentPreset()
     auto& slots = audioProcessor.getSlots();
     PresetToDelete target;
     target.slot = slots.getActiveSlot();
-    target.path = slots.getSlotPresetPath (target.slot).trim();
+    target.path = UnicodeText::trim (slots.getSlotPresetPath (target.slot));
 
     if (target.path.isEmpty())
     {
@@ -213,16 +214,16 @@ void QuarnAudioProcessorEditor::deleteCurrentPreset()
         return;
     }
 
-    // The answer may come after a slot switch, a step or a host restore: it is about this preset.
-    // A name stored in another letter case than the file means the listed file.
-    auto onDisk = target.path;
-    if (!presetExists (onDisk))
-        if (const auto listed = listedSpelling (onDisk); listed.isNotEmpty())
-            onDisk = listed;
+    // Only the file at the slot's own path is ever deleted: where letter case counts, "KITE" beside
+    // a deleted "Kite" is another preset, and the slot's preset is simply gone.
+    if (!presetExists (target.path))
+    {
+        presetVanishedBeforeDelete (target.path);
+        return;
+    }
 
-    if (presetStore != nullptr)
-        if (const auto resolved = presetStore->resolvePresetPath (onDisk); resolved.isNotEmpty())
-            target.file = juce::File (resolved);
+    // The answer may come after a slot switch, a step or a host restore: it is about this file.
+    target.file = juce::File (presetStore->resolvePresetPath (target.path));
 
     const SafePointer<QuarnAudioProcessorEditor> safeThis (this);
     showConfirmDialog ("Delete Preset",
@@ -248,8 +249,15 @@ void QuarnAudioProcessorEditor::onDeletePresetConfirmed (int result, const Prese
         file != juce::File() && !file.isDirectory() && !file.isAChildOf (presetStore->getFactoryFolder()) &&
         (file.isAChildOf (presetStore->getUserFolder()) || file.isAChildOf (presetStore->getRootFolder()));
 
-    // A file already gone leaves nothing to delete; one that stays is reported and changes nothing.
-    if (file.existsAsFile() && (!deletable || !file.deleteFile() || file.exists()))
+    if (!file.existsAsFile())
+    {
+        presetVanishedBeforeDelete (target.path);
+        repaint();
+        return;
+    }
+
+    // One that stays is reported and changes nothing.
+    if (!deletable || !file.deleteFile() || file.exists())
     {
         showConfirmDialog ("Delete Failed",
                            "\"" + shownName (target.path) +
@@ -262,10 +270,19 @@ void QuarnAudioProcessorEditor::onDeletePresetConfirmed (int result, const Prese
     refreshPresetList();
 
     auto& slots = audioProcessor.getSlots();
-    if (slots.getActiveSlot() == target.slot && slots.getSlotPresetPath (target.slot).trim() == target.path)
+    if (slots.getActiveSlot() == target.slot &&
+        UnicodeText::trim (slots.getSlotPresetPath (target.slot)) == target.path)
         applyPreset (StateNames::defaultPresetName);
     else
         updatePresetDisplay();
 
     repaint();
+}
+
+// Told, with nothing deleted: the slot keeps its sound and name, and the list shows what is left.
+void QuarnAudioProcessorEditor::presetVanishedBeforeDelete (const juce::String& path)
+{
+    refreshPresetList();
+    updatePresetDisplay();
+    showPresetVanished (path);
 }

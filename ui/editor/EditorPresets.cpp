@@ -3,7 +3,9 @@
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
 #include "parameters/ParameterIds.h"
+#include "state/CaseFold.h"
 #include "state/StateNames.h"
+#include "state/UnicodeText.h"
 
 namespace
 {
@@ -67,7 +69,7 @@ void QuarnAudioProcessorEditor::stepPreset (int direction)
         return;
 
     auto& slots = audioProcessor.getSlots();
-    auto current = slots.getSlotPresetPath (slots.isStateA() ? 0 : 1).trim();
+    auto current = UnicodeText::trim (slots.getSlotPresetPath (slots.isStateA() ? 0 : 1));
     if (current.isEmpty())
         current = defaultPath;
 
@@ -81,8 +83,9 @@ void QuarnAudioProcessorEditor::choosePreset (const juce::String& path)
     if (presetStore == nullptr)
         return;
 
-    const auto name = path.trim();
-    if (name.isEmpty() || presetExists (name) || presetExists (listedSpelling (name)))
+    // Only the file at this very path: on a disk where letter case counts, "KITE" is another preset.
+    const auto name = UnicodeText::trim (path);
+    if (name.isEmpty() || presetExists (name))
     {
         applyPreset (path);
         return;
@@ -114,21 +117,16 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (presetStore == nullptr)
         return;
 
-    auto name = path.trim();
+    auto name = UnicodeText::trim (path);
     if (name.isEmpty())
         name = defaultPath;
 
     if (!presetListLoaded)
         refreshPresetList();
 
-    // A name from a project saved where letter case did not count finds its file as listed.
-    if (!presetExists (name))
-        if (const auto listed = listedSpelling (name); listed.isNotEmpty())
-            name = listed;
-
     juce::StringArray candidates{name};
     for (const auto& fallback : {defaultPath, bareDefault})
-        if (!name.equalsIgnoreCase (fallback))
+        if (!CaseFold::equalIgnoringCase (name, fallback))
             candidates.add (fallback);
 
     for (const auto& entry : presetList)
@@ -185,7 +183,7 @@ void QuarnAudioProcessorEditor::updatePresetDisplay()
     auto& slots = audioProcessor.getSlots();
     const auto slot = slots.isStateA() ? 0 : 1;
 
-    auto path = slots.getSlotPresetPath (slot).trim();
+    auto path = UnicodeText::trim (slots.getSlotPresetPath (slot));
     if (path.isEmpty())
         path = defaultPath;
 

@@ -22,10 +22,10 @@ bool isPlainAscii (unsigned char c)
     return c == 0 || (c > ' ' && c < 0x7f && !(c >= '0' && c <= '9'));
 }
 
-// JUCE's natural comparison of two lowercased keys, found faster where that is exact: when the
-// keys first differ in a plain ASCII character (or one ends there) with no digit just before it,
+// The natural comparison of two folded keys, found faster where that is exact: when the keys
+// first differ in a plain ASCII character (or one ends there) with no digit just before it,
 // walking the equal part decides nothing and those two characters decide; anything else goes to
-// compareNatural.
+// the full comparison.
 int compareKeys (const juce::String& a, const juce::String& b)
 {
     const auto* s1 = a.toRawUTF8();
@@ -44,24 +44,19 @@ int compareKeys (const juce::String& a, const juce::String& b)
     const auto afterDigit = i > 0 && s1[i - 1] >= '0' && s1[i - 1] <= '9';
 
     if (afterDigit || !isPlainAscii (c1) || !isPlainAscii (c2))
-        return a.compareNatural (b);
+        return CaseFold::compareNatural (a, b);
 
-    const auto upper1 = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)c1);
-    const auto upper2 = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar)c2);
+    // Folded keys hold no upper-case letters, so c1 and c2 differ in more than case.
+    const auto letter1 = c1 != 0 && juce::CharacterFunctions::isLetter ((char)c1);
+    const auto letter2 = c2 != 0 && juce::CharacterFunctions::isLetter ((char)c2);
 
-    if (upper1 == upper2)
-        return a.compareNatural (b);
+    if (letter1 != letter2)
+        return letter1 ? 1 : -1;
 
-    const auto alnum1 = juce::CharacterFunctions::isLetterOrDigit (upper1);
-    const auto alnum2 = juce::CharacterFunctions::isLetterOrDigit (upper2);
-
-    if (alnum1 != alnum2)
-        return alnum1 ? 1 : -1;
-
-    return upper1 < upper2 ? -1 : 1;
+    return c1 < c2 ? -1 : 1;
 }
 
-// Sorts by the natural order of a field ignoring case, each entry's key lowercased once: doing it
+// Sorts by the natural order of a field ignoring case, each entry's key folded once: doing it
 // inside every comparison made sorting thousands of presets slow. With defaultFirst the factory
 // Default preset comes first.
 void sortNaturally (std::vector<PresetListEntry>& entries, juce::String PresetListEntry::*field, bool defaultFirst)
@@ -77,8 +72,8 @@ void sortNaturally (std::vector<PresetListEntry>& entries, juce::String PresetLi
     keyed.reserve (entries.size());
 
     for (size_t i = 0; i < entries.size(); ++i)
-        keyed.push_back (
-            {defaultFirst && entries[i].path.equalsIgnoreCase (defaultPath), (entries[i].*field).toLowerCase(), i});
+        keyed.push_back ({defaultFirst && CaseFold::equalIgnoringCase (entries[i].path, defaultPath),
+                          CaseFold::fold (entries[i].*field), i});
 
     const auto before = [] (const Keyed& a, const Keyed& b)
     {
@@ -119,7 +114,7 @@ namespace PresetMenu
 {
 bool naturalLess (const juce::String& a, const juce::String& b)
 {
-    return a.toLowerCase().compareNatural (b.toLowerCase()) < 0;
+    return CaseFold::compareNatural (a, b) < 0;
 }
 
 int indexOfPath (const std::vector<juce::String>& paths, const juce::String& path)
@@ -177,7 +172,7 @@ PresetGroups groupPresetsByFolder (const std::vector<PresetListEntry>& presetLis
         it = it->second.empty() ? groups.folders.erase (it) : std::next (it);
 
     for (auto& [folder, entries] : groups.folders)
-        sortFolder (entries, folder.equalsIgnoreCase (factoryFolder));
+        sortFolder (entries, CaseFold::equalIgnoringCase (folder, factoryFolder));
 
     sortByPath (groups.rootEntries);
 
@@ -191,13 +186,13 @@ juce::StringArray folderSequence (const PresetGroups& groups)
 {
     std::vector<juce::String> names;
     for (const auto& [folder, entries] : groups.folders)
-        if (!folder.equalsIgnoreCase (userFolder))
+        if (!CaseFold::equalIgnoringCase (folder, userFolder))
             names.push_back (folder);
 
     std::stable_sort (names.begin(), names.end(), naturalLess);
 
-    const auto factory =
-        std::find_if (names.begin(), names.end(), [] (const auto& n) { return n.equalsIgnoreCase (factoryFolder); });
+    const auto factory = std::find_if (names.begin(), names.end(),
+                                       [] (const auto& n) { return CaseFold::equalIgnoringCase (n, factoryFolder); });
     if (factory != names.end())
         std::rotate (names.begin(), factory, std::next (factory));
 

@@ -151,6 +151,7 @@ public:
     juce::String userPresetSpeltOtherwise (const juce::String& name);
     void deleteCurrentPreset();
     void onDeletePresetConfirmed (int result, const PresetToDelete& target);
+    void presetVanishedBeforeDelete (const juce::String& path);
 
     // The A/B slot menu and the clipboard every instance in the process shares
     // (EditorSlotMenu.cpp). A slot other than 0 or 1 means the inactive one.
