@@ -168,14 +168,16 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
     }
 
     std::vector<int> entriesLeft ((size_t)firstFolders.size() + 1, limits.maxEntries);
-    std::vector<bool> ranOut (entriesLeft.size(), false);
+    std::vector<bool> ranOut (entriesLeft.size(), false), tooDeepNamed (entriesLeft.size(), false);
+    juce::StringArray tooDeep;
     const auto caseSensitive = juce::File::areFileNamesCaseSensitive();
 
     while (!pending.empty() || !linked.empty())
     {
         Pending current;
+        const auto viaLink = pending.empty();
 
-        if (!pending.empty())
+        if (!viaLink)
         {
             current = std::move (pending.back());
             pending.pop_back();
@@ -184,10 +186,6 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
         {
             current = std::move (linked.begin()->second);
             linked.erase (linked.begin());
-
-            FolderKey key;
-            if (current.realPath.isEmpty() || !keyOf (current.folder, key) || !entered.insert (key).second)
-                continue;
         }
 
         // A tree is named where it ran out; the rest of it is left unlisted.
@@ -208,69 +206,78 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
             continue;
         }
 
-        const auto readable =
-            listFolder (current.folder,
-                        [&] (const juce::String& name, EntryKind kind)
-                        {
-                            if (left == 0)
-                            {
-                                runOut();
-                                return false;
-                            }
+        if (FolderKey key; viaLink && (!keyOf (current.folder, key) || !entered.insert (key).second))
+            continue;
 
-                            --left;
-                            ++result.entriesVisited;
+        const auto visit = [&] (const juce::String& name, EntryKind kind)
+        {
+            if (left == 0)
+            {
+                runOut();
+                return false;
+            }
 
-                            if (name.startsWithChar ('.'))
-                            {
-                                if (kind == EntryKind::file)
-                                    result.hiddenFiles.add (current.prefix + name);
+            --left;
+            ++result.entriesVisited;
 
-                                return true;
-                            }
+            if (name.startsWithChar ('.'))
+            {
+                if (kind == EntryKind::file)
+                    result.hiddenFiles.add (current.prefix + name);
 
-                            if (kind == EntryKind::file)
-                            {
-                                if (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension))
-                                    result.relativePaths.add (current.prefix + name);
+                return true;
+            }
 
-                                return true;
-                            }
+            if (kind == EntryKind::file)
+            {
+                if (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension))
+                    result.relativePaths.add (current.prefix + name);
 
-                            const auto child = current.folder.getChildFile (name);
-                            const auto prefix = current.prefix + name + "/";
-                            FolderKey key;
-                            const auto target = kind == EntryKind::folder ? juce::String() : realPathOf (child);
-                            const auto wouldEnter = kind == EntryKind::folder
-                                                        ? keyOf (child, key) && entered.count (key) == 0
-                                                        : target.isNotEmpty() && !holds (target, current.realPath);
+                return true;
+            }
 
-                            if (!wouldEnter)
-                                return true;
+            const auto child = current.folder.getChildFile (name);
+            const auto target = kind == EntryKind::linkedFolder ? realPathOf (child) : juce::String();
 
-                            if (current.depth >= limits.maxDepth)
-                            {
-                                result.complete = false;
-                                result.cutFolders.add (prefix.dropLastCharacters (1));
-                            }
-                            else if (kind == EntryKind::folder)
-                            {
-                                entered.insert (key);
-                                pending.push_back ({child, prefix,
-                                                    juce::File (current.realPath).getChildFile (name).getFullPathName(),
-                                                    current.depth + 1, current.tree});
-                            }
-                            else
-                            {
-                                linked[prefix] = {child, prefix, target, current.depth + 1, current.tree};
-                            }
+            // A link back into the tree would not be entered at any depth, so it is not missed.
+            if (kind == EntryKind::linkedFolder && (target.isEmpty() || holds (target, current.realPath)))
+                return true;
 
-                            return true;
-                        });
+            // One folder too deep names its tree's trouble; a huge tree may hold thousands.
+            if (current.depth >= limits.maxDepth)
+            {
+                result.complete = false;
+
+                if (!tooDeepNamed[current.tree])
+                    tooDeep.add (current.prefix + name);
+
+                tooDeepNamed[current.tree] = true;
+                return true;
+            }
+
+            const auto prefix = current.prefix + name + "/";
+
+            if (kind == EntryKind::linkedFolder)
+            {
+                linked[prefix] = {child, prefix, target, current.depth + 1, current.tree};
+                return true;
+            }
+
+            FolderKey key;
+            if (keyOf (child, key) && entered.insert (key).second)
+                pending.push_back ({child, prefix, juce::File (current.realPath).getChildFile (name).getFullPathName(),
+                                    current.depth + 1, current.tree});
+
+            return true;
+        };
+
+        const auto readable = listFolder (current.folder, visit);
 
         if (!readable)
             result.unreadableFolders.add (current.prefix.dropLastCharacters (1));
     }
 
+    // A tree that ran out is the likelier reason for missing presets: named first.
+    result.cutFolders.addArray (tooDeep);
     return result;
 }
