@@ -24,7 +24,7 @@ struct PresetFolderWalk
     {
         juce::StringArray relativePaths;     // '/'-separated, extension included, in no particular order
         juce::StringArray unreadableFolders; // '/'-separated, relative; "" for the starting folder
-        juce::StringArray cutFolders;        // the same, for folders a limit kept from being listed whole
+        juce::StringArray cutFolders;        // the same: per tree, where it ran out, then one folder too deep
         juce::StringArray hiddenFiles;       // '/'-separated, relative: hidden entries that are no folders
         int entriesVisited = 0;
         bool complete = true; // false when a limit cut the walk short

@@ -79,7 +79,8 @@ TEST_F (PresetStoreTest, linksAreFollowedButNoFolderIsEnteredTwiceAndNoneThatHol
 }
 
 // A crash during a save leaves the writer's temporary file; users and sync tools keep hidden
-// files of their own. None is a preset: not listed, not loadable, and never removed by us.
+// files of their own. None is a preset: not listed, not loadable, and left alone (a writer's
+// leftover goes only once it is stale).
 TEST_F (PresetStoreTest, hiddenFilesAndFoldersAreNeverListedNorLoadedAndAreLeftAlone)
 {
     const auto root = presetsFolder();
@@ -166,11 +167,13 @@ TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
         EXPECT_FALSE (shallow.complete);
         EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
         EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
+        EXPECT_EQ (shallow.cutFolders, juce::StringArray ("level 0/level 1/level 2/level 3"));
 
         const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
         EXPECT_TRUE (everything.complete);
         EXPECT_EQ (everything.relativePaths.size(), 6);
         EXPECT_EQ (everything.entriesVisited, 12);
+        EXPECT_TRUE (everything.cutFolders.isEmpty());
 
         for (const auto limit : {1, 5, 11})
         {
@@ -178,6 +181,7 @@ TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
             EXPECT_FALSE (cut.complete) << limit;
             EXPECT_EQ (cut.entriesVisited, limit);
             EXPECT_LE (cut.relativePaths.size(), limit);
+            EXPECT_EQ (cut.cutFolders.size(), 1) << limit;
         }
     }
 }
