@@ -2,6 +2,7 @@
 
 #include "state/AtomicFileWriter.h"
 #include "state/EmbeddedResources.h"
+#include "state/WriterTemporaries.h"
 
 namespace
 {
@@ -26,6 +27,9 @@ void FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
 {
     if (!factoryFolder.isDirectory() && factoryFolder.createDirectory().failed())
         return;
+
+    // What first starts killed while writing left behind.
+    WriterTemporaries::removeStaleIn (factoryFolder);
 
     for (const auto& preset : EmbeddedResources::factoryPresets())
     {

@@ -26,6 +26,7 @@ struct Pending
     juce::String prefix;
     juce::String realPath; // the folder's path with every link resolved
     int depth;
+    size_t tree; // whose bound its entries count against
 };
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
@@ -136,7 +137,8 @@ bool holds (const juce::String& outerRealPath, const juce::String& innerRealPath
 }
 } // namespace
 
-PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const juce::String& extension, Limits limits)
+PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const juce::String& extension, Limits limits,
+                                                 const juce::StringArray& firstFolders)
 {
     Result result;
     std::set<FolderKey> entered;
@@ -149,16 +151,33 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
     if (FolderKey key; keyOf (start, key))
         entered.insert (key);
 
-    pending.push_back ({start, {}, realPathOf (start), 0});
+    const auto startRealPath = realPathOf (start);
+    pending.push_back ({start, {}, startRealPath, 0, 0});
 
+    // Entered here, not found while listing the starting folder, which might run out first. The
+    // last pushed is walked first.
+    for (auto i = firstFolders.size(); --i >= 0;)
+    {
+        const auto folder = start.getChildFile (firstFolders[i]);
+        const auto realPath = realPathOf (folder);
+        FolderKey key;
+
+        if (limits.maxDepth > 0 && realPath.isNotEmpty() && !holds (realPath, startRealPath) && keyOf (folder, key) &&
+            entered.insert (key).second)
+            pending.push_back ({folder, firstFolders[i] + "/", realPath, 1, (size_t)i + 1});
+    }
+
+    std::vector<int> entriesLeft ((size_t)firstFolders.size() + 1, limits.maxEntries);
+    std::vector<bool> ranOut (entriesLeft.size(), false), tooDeepNamed (entriesLeft.size(), false);
+    juce::StringArray tooDeep;
     const auto caseSensitive = juce::File::areFileNamesCaseSensitive();
-    auto full = false;
 
-    while ((!pending.empty() || !linked.empty()) && !full)
+    while (!pending.empty() || !linked.empty())
     {
         Pending current;
+        const auto viaLink = pending.empty();
 
-        if (!pending.empty())
+        if (!viaLink)
         {
             current = std::move (pending.back());
             pending.pop_back();
@@ -167,65 +186,98 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
         {
             current = std::move (linked.begin()->second);
             linked.erase (linked.begin());
-
-            FolderKey key;
-            if (current.realPath.isEmpty() || !keyOf (current.folder, key) || !entered.insert (key).second)
-                continue;
         }
 
-        const auto readable = listFolder (
-            current.folder,
-            [&] (const juce::String& name, EntryKind kind)
+        // A tree is named where it ran out; the rest of it is left unlisted.
+        auto& left = entriesLeft[current.tree];
+        const auto runOut = [&]
+        {
+            result.complete = false;
+
+            if (!ranOut[current.tree])
+                result.cutFolders.add (current.prefix.dropLastCharacters (1));
+
+            ranOut[current.tree] = true;
+        };
+
+        if (left == 0)
+        {
+            runOut();
+            continue;
+        }
+
+        if (FolderKey key; viaLink && (!keyOf (current.folder, key) || !entered.insert (key).second))
+            continue;
+
+        const auto visit = [&] (const juce::String& name, EntryKind kind)
+        {
+            if (left == 0)
             {
-                if (result.entriesVisited == limits.maxEntries)
-                {
-                    full = true;
-                    result.complete = false;
-                    return false;
-                }
+                runOut();
+                return false;
+            }
 
-                ++result.entriesVisited;
+            --left;
+            ++result.entriesVisited;
 
-                if (name.startsWithChar ('.'))
-                    return true;
-
+            if (name.startsWithChar ('.'))
+            {
                 if (kind == EntryKind::file)
-                {
-                    if (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension))
-                        result.relativePaths.add (current.prefix + name);
-
-                    return true;
-                }
-
-                if (current.depth >= limits.maxDepth)
-                {
-                    result.complete = false;
-                    return true;
-                }
-
-                const auto child = current.folder.getChildFile (name);
-                const auto prefix = current.prefix + name + "/";
-
-                if (kind == EntryKind::folder)
-                {
-                    FolderKey key;
-                    if (keyOf (child, key) && entered.insert (key).second)
-                        pending.push_back ({child, prefix,
-                                            juce::File (current.realPath).getChildFile (name).getFullPathName(),
-                                            current.depth + 1});
-                }
-                else if (const auto target = realPathOf (child);
-                         target.isNotEmpty() && !holds (target, current.realPath))
-                {
-                    linked[prefix] = {child, prefix, target, current.depth + 1};
-                }
+                    result.hiddenFiles.add (current.prefix + name);
 
                 return true;
-            });
+            }
+
+            if (kind == EntryKind::file)
+            {
+                if (caseSensitive ? name.endsWith (extension) : name.endsWithIgnoreCase (extension))
+                    result.relativePaths.add (current.prefix + name);
+
+                return true;
+            }
+
+            const auto child = current.folder.getChildFile (name);
+            const auto target = kind == EntryKind::linkedFolder ? realPathOf (child) : juce::String();
+
+            // A link back into the tree would not be entered at any depth, so it is not missed.
+            if (kind == EntryKind::linkedFolder && (target.isEmpty() || holds (target, current.realPath)))
+                return true;
+
+            // One folder too deep names its tree's trouble; a huge tree may hold thousands.
+            if (current.depth >= limits.maxDepth)
+            {
+                result.complete = false;
+
+                if (!tooDeepNamed[current.tree])
+                    tooDeep.add (current.prefix + name);
+
+                tooDeepNamed[current.tree] = true;
+                return true;
+            }
+
+            const auto prefix = current.prefix + name + "/";
+
+            if (kind == EntryKind::linkedFolder)
+            {
+                linked[prefix] = {child, prefix, target, current.depth + 1, current.tree};
+                return true;
+            }
+
+            FolderKey key;
+            if (keyOf (child, key) && entered.insert (key).second)
+                pending.push_back ({child, prefix, juce::File (current.realPath).getChildFile (name).getFullPathName(),
+                                    current.depth + 1, current.tree});
+
+            return true;
+        };
+
+        const auto readable = listFolder (current.folder, visit);
 
         if (!readable)
             result.unreadableFolders.add (current.prefix.dropLastCharacters (1));
     }
 
+    // A tree that ran out is the likelier reason for missing presets: named first.
+    result.cutFolders.addArray (tooDeep);
     return result;
 }

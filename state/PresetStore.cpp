@@ -6,6 +6,7 @@
 #include "state/UnicodeText.h"
 #include "state/UserDataFolder.h"
 #include "state/Utf8Text.h"
+#include "state/WriterTemporaries.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,18 +60,33 @@ void PresetStore::installFactoryPresets()
         FactoryPresetInstaller::installInto (factoryFolder);
 }
 
-juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders) const
+juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders) const
 {
-    if (unreadableFolders != nullptr)
-        unreadableFolders->clear();
+    for (auto* folders : {unreadableFolders, cutFolders})
+        if (folders != nullptr)
+            folders->clear();
 
     if (root == juce::File())
         return {};
 
-    const auto walk = PresetFolderWalk::walk (root, presetExtension, {});
+    const auto walk =
+        PresetFolderWalk::walk (root, presetExtension, {}, {StateNames::factoryFolder, StateNames::userFolder});
 
     if (unreadableFolders != nullptr)
         *unreadableFolders = walk.unreadableFolders;
+
+    if (cutFolders != nullptr)
+        *cutFolders = walk.cutFolders;
+
+    // Only where the writer and the factory installer write: a name like theirs elsewhere is not theirs.
+    for (const auto& hidden : walk.hiddenFiles)
+    {
+        const auto folder = hidden.upToFirstOccurrenceOf ("/", false, false);
+        const auto fileName = hidden.fromFirstOccurrenceOf ("/", false, false);
+
+        if ((folder == StateNames::factoryFolder || folder == StateNames::userFolder) && !fileName.containsChar ('/'))
+            WriterTemporaries::removeIfStale (root.getChildFile (folder), fileName);
+    }
 
     juce::StringArray names;
     names.ensureStorageAllocated (walk.relativePaths.size());

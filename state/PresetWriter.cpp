@@ -6,6 +6,7 @@
 #include "state/AtomicFileWriter.h"
 #include "state/DiskTrouble.h"
 #include "state/StateNames.h"
+#include "state/WriterTemporaries.h"
 
 PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce::String& savedPresetName)
 {
@@ -29,6 +30,9 @@ PresetSaveResult PresetStore::saveUserPreset (const juce::String& rawName, juce:
 
     if (target != userFolder.getChildFile (cleanedName + ".tam"))
         return makeSaveFailure (PresetSaveStatus::invalidName);
+
+    // Leftovers of killed saves go first: on a full disk, their room may be what this save needs.
+    WriterTemporaries::removeStaleIn (userFolder);
 
     const auto result = writePresetFile (path);
 

@@ -7,6 +7,7 @@
 #include "UiTestClock.h"
 
 #include "parameters/ParameterIds.h"
+#include "ui/browser/PresetCalloutContent.h"
 #include "ui/dialogs/ConfirmContent.h"
 #include "ui/dialogs/EmbeddedDialogHost.h"
 #include "ui/dialogs/FreshKeyGate.h"
@@ -540,6 +541,64 @@ TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
     if (auto* callout = editor->presetCallout.getComponent())
         callout->dismiss();
     settle();
+}
+
+// An old library of 25,000 files in User/Old is more than the listing looks at in one tree: the
+// fifteen factory presets are still all listed and stepped onto, and the folder cut short is
+// named once when the browser opens.
+TEST_F (EditorPresetFlows, aHugeUserFolderHidesNoFactoryPresetAndIsNamedOnce)
+{
+    const auto old = store().getUserFolder().getChildFile ("Old");
+    ASSERT_TRUE (old.createDirectory());
+    for (int i = 0; i < 25000; ++i)
+        if (!old.getChildFile ("Old " + juce::String (i) + ".tam").create())
+            FAIL() << "cannot fill " << old.getFullPathName();
+
+    putOnScreen();
+    editor->showPresetBrowser();
+    settle();
+    const auto first = shown();
+    const auto countAtFirst = dialogCount();
+    EditorTest::writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+                                 "preset-folder-too-large");
+    if (countAtFirst > 0)
+        answer (1);
+    editor->showPresetBrowser();
+    settle();
+    const auto second = dialogCount();
+
+    EXPECT_EQ (first.title, "Presets Not All Listed");
+    EXPECT_EQ (first.message, "The preset folder \"User/Old\" holds too many files or too deeply nested folders, so "
+                              "some of its presets are not listed.");
+    EXPECT_EQ (countAtFirst, 1);
+    EXPECT_EQ (second, 0) << "told once";
+
+    juce::StringArray factoryRows;
+    auto* callout = editor->presetCallout.getComponent();
+    ASSERT_NE (callout, nullptr) << "the browser opens the second time";
+    for (auto* child : callout->getChildren())
+        if (auto* browser = dynamic_cast<TamDialog::PresetCalloutContent*> (child))
+            for (const auto& row : browser->getVisibleRows())
+                if (row.kind == PresetMenuEntryKind::preset && row.isFactory)
+                    factoryRows.add (row.path);
+    EXPECT_EQ (factoryRows.size(), 15) << factoryRows.joinIntoString ("|");
+    callout->dismiss();
+    settle();
+
+    makeActive ("Factory/Default");
+    juce::StringArray steppedOnto{activePath()};
+    for (int i = 0; i < 14; ++i)
+    {
+        editor->stepPreset (1);
+        settle();
+        steppedOnto.addIfNotAlreadyThere (activePath());
+    }
+    steppedOnto.sort (false);
+    factoryRows.sort (false);
+    EXPECT_EQ (steppedOnto.joinIntoString ("|"), factoryRows.joinIntoString ("|"));
+    EXPECT_EQ (steppedOnto.size(), 15);
+    for (const auto& path : steppedOnto)
+        EXPECT_TRUE (path.startsWith ("Factory/")) << path;
 }
 
 // The overwrite question finds an existing preset in another letter case in every locale.

@@ -79,7 +79,8 @@ TEST_F (PresetStoreTest, linksAreFollowedButNoFolderIsEnteredTwiceAndNoneThatHol
 }
 
 // A crash during a save leaves the writer's temporary file; users and sync tools keep hidden
-// files of their own. None is a preset: not listed, not loadable, and never removed by us.
+// files of their own. None is a preset: not listed, not loadable, and left alone (a writer's
+// leftover goes only once it is stale).
 TEST_F (PresetStoreTest, hiddenFilesAndFoldersAreNeverListedNorLoadedAndAreLeftAlone)
 {
     const auto root = presetsFolder();
@@ -166,11 +167,13 @@ TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
         EXPECT_FALSE (shallow.complete);
         EXPECT_EQ (shallow.relativePaths.size(), 3) << shallow.relativePaths.joinIntoString ("|");
         EXPECT_TRUE (shallow.relativePaths.contains ("level 0/level 1/level 2/at 2.tam"));
+        EXPECT_EQ (shallow.cutFolders, juce::StringArray ("level 0/level 1/level 2/level 3"));
 
         const auto everything = PresetFolderWalk::walk (top, ".tam", {8, 1000});
         EXPECT_TRUE (everything.complete);
         EXPECT_EQ (everything.relativePaths.size(), 6);
         EXPECT_EQ (everything.entriesVisited, 12);
+        EXPECT_TRUE (everything.cutFolders.isEmpty());
 
         for (const auto limit : {1, 5, 11})
         {
@@ -178,6 +181,7 @@ TEST (PresetFolderWalk, stopsAtItsDepthAndEntryLimits)
             EXPECT_FALSE (cut.complete) << limit;
             EXPECT_EQ (cut.entriesVisited, limit);
             EXPECT_LE (cut.relativePaths.size(), limit);
+            EXPECT_EQ (cut.cutFolders.size(), 1) << limit;
         }
     }
 }
@@ -188,4 +192,64 @@ TEST (PresetFolderWalk, aMissingFolderGivesNothing)
     const auto walk = PresetFolderWalk::walk (home.folder.getChildFile ("missing"), ".tam", {});
     EXPECT_TRUE (walk.relativePaths.isEmpty());
     EXPECT_EQ (walk.entriesVisited, 0);
+}
+
+// A tree that runs out is named where it did and hides nothing of the trees walked apart from
+// it; a folder below the depth bound is named as well.
+TEST (PresetFolderWalk, eachFirstFolderIsBoundedOnItsOwnAndEveryCutIsNamed)
+{
+    TemporaryHome home;
+    const auto top = home.folder.getChildFile ("walk");
+    for (int i = 0; i < 30; ++i)
+        top.getChildFile ("User/Old/" + juce::String (i) + ".tam").create();
+    for (const auto* name : {"Factory/a.tam", "Factory/b.tam", "Factory/c.tam", "Extra/x.tam", "y.tam"})
+        top.getChildFile (name).create();
+
+    const auto apart = PresetFolderWalk::walk (top, ".tam", {8, 20}, {"Factory", "User"});
+    EXPECT_FALSE (apart.complete);
+    EXPECT_EQ (apart.cutFolders, juce::StringArray ("User/Old"));
+    for (const auto* name : {"Factory/a.tam", "Factory/b.tam", "Factory/c.tam", "Extra/x.tam", "y.tam"})
+        EXPECT_TRUE (apart.relativePaths.contains (name)) << name;
+
+    const auto shared = PresetFolderWalk::walk (top, ".tam", {8, 20});
+    EXPECT_FALSE (shared.complete);
+    EXPECT_EQ (shared.entriesVisited, 20);
+    EXPECT_EQ (shared.cutFolders.size(), 1);
+
+    const auto shallow = PresetFolderWalk::walk (top, ".tam", {1, 1000}, {"Factory", "User"});
+    EXPECT_FALSE (shallow.complete);
+    EXPECT_EQ (shallow.cutFolders, juce::StringArray ("User/Old"));
+    EXPECT_TRUE (shallow.relativePaths.contains ("Factory/a.tam"));
+
+    const auto whole = PresetFolderWalk::walk (top, ".tam", {8, 1000}, {"Factory", "User"});
+    EXPECT_TRUE (whole.complete);
+    EXPECT_TRUE (whole.cutFolders.isEmpty());
+    EXPECT_EQ (whole.relativePaths.size(), 35);
+}
+
+// The listing as the browser gets it: a User folder with 25,000 files in a folder of its own
+// hides none of the factory presets, and the folder it could not list whole is named.
+TEST_F (PresetStoreTest, aHugeUserFolderHidesNoFactoryPresetAndIsNamedAsCut)
+{
+    const auto old = presetsFolder().getChildFile ("User/Old");
+    ASSERT_TRUE (old.createDirectory());
+    for (int i = 0; i < 25000; ++i)
+        if (!old.getChildFile ("Old " + juce::String (i) + ".tam").create())
+            FAIL() << "cannot fill " << old.getFullPathName();
+    writeFile (presetsFolder().getChildFile ("Extra/Keys.tam"), "x");
+
+    juce::StringArray unreadable, cut;
+    const auto listed = store.listPresets (&unreadable, &cut);
+    auto factory = 0;
+    for (const auto& name : listed)
+        factory += name.startsWith ("Factory/") ? 1 : 0;
+
+    EXPECT_EQ (factory, 15);
+    EXPECT_TRUE (listed.contains ("Extra/Keys"));
+    EXPECT_TRUE (unreadable.isEmpty());
+    EXPECT_EQ (cut, juce::StringArray ("User/Old"));
+
+    ASSERT_TRUE (old.deleteRecursively());
+    store.listPresets (&unreadable, &cut);
+    EXPECT_TRUE (cut.isEmpty());
 }

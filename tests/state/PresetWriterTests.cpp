@@ -368,17 +368,16 @@ TEST_F (PresetWriterTest, aReadOnlyPresetFolderOrAClosedOneIsToldByItsCause)
     }
 }
 
-// A save killed half-way leaves its temporary file: every file the writer makes beside the
-// preset is hidden, so none is ever listed as a preset.
-TEST_F (PresetWriterTest, theWritersTemporaryFilesAreHidden)
+namespace
 {
-    const auto user = presetsFolder().getChildFile ("User");
+// The names of the files made in a folder while the action runs.
+juce::StringArray namesCreatedWhile (const juce::File& folder, const std::function<void()>& action)
+{
     const auto watch = ::inotify_init1 (IN_NONBLOCK);
-    ASSERT_GE (watch, 0);
-    ASSERT_GE (::inotify_add_watch (watch, user.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO), 0);
+    EXPECT_GE (watch, 0);
+    EXPECT_GE (::inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO), 0);
 
-    ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
-    ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
+    action();
 
     juce::StringArray created;
     alignas (inotify_event) char events[8192];
@@ -394,10 +393,213 @@ TEST_F (PresetWriterTest, theWritersTemporaryFilesAreHidden)
         }
     }
     ::close (watch);
+    return created;
+}
+} // namespace
+
+// A save killed half-way leaves its temporary file: every file the writer makes beside the
+// preset is hidden, so none is ever listed as a preset.
+TEST_F (PresetWriterTest, theWritersTemporaryFilesAreHidden)
+{
+    const auto created = namesCreatedWhile (presetsFolder().getChildFile ("User"),
+                                            [this]
+                                            {
+                                                ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
+                                                ASSERT_EQ (statusOf (save ("My Bass")), PresetSaveStatus::ok);
+                                            });
 
     ASSERT_EQ (created.size(), 2) << created.joinIntoString ("|");
     for (const auto& name : created)
         EXPECT_TRUE (name.startsWith (".My Bass_temp") && name.endsWith (".tam")) << name;
+}
+
+// Killed saves and first starts leave the writer's temporary files behind, hidden and never
+// listed; without a cleanup they pile up for ever. Those in User and Factory that nothing has
+// written to for an hour go when the folder is next listed or written; a fresh one may be another
+// instance's save under way, and everything else (a user's hidden file, a visible file of such a
+// name, one in another folder, a link, a folder, a pipe, a second name of a user's file) is
+// never touched.
+TEST_F (PresetWriterTest, staleWriterTemporariesGoOnTheNextListingOrWriteAndNothingElseEver)
+{
+    const auto root = presetsFolder();
+    const auto outside = home.folder.getChildFile ("outside");
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+
+    // What a save killed before its commit leaves, under the names the writer itself makes.
+    juce::StringArray realNames;
+    for (const auto* name : {"Killed", "Killed Too"})
+    {
+        const auto made = namesCreatedWhile (root.getChildFile ("User"), [this, name]
+                                             { ASSERT_EQ (statusOf (save (name)), PresetSaveStatus::ok); });
+        ASSERT_EQ (made.size(), 1);
+        realNames.add ("User/" + made[0]);
+    }
+
+    enum Kind
+    {
+        file,
+        linkOut,
+        folder,
+        pipe,
+        secondName
+    };
+    enum Goes
+    {
+        never,
+        inUser,
+        inFactory
+    };
+    const struct
+    {
+        juce::String path;
+        Kind kind;
+        juce::Time written;
+        Goes goes;
+    } cases[]{
+        {realNames[0], file, anHourAgo, inUser},
+        {realNames[1], file, anHourAgo, inUser},
+        {"User/.Bass_temp1a2b3c4d.tam", file, anHourAgo, inUser},
+        {"User/.My Bass_temp0.tam", file, anHourAgo, inUser},
+        {"User/.Lead_temp7e3_2.tam", file, anHourAgo, inUser},
+        {"User/.Pad_tempab2.tam", file, anHourAgo, inUser},
+        {"User/.v1.2_temp_temp9f.tam", file, anHourAgo, inUser},
+        {"Factory/.808 Texture_temp5e6f0a1b.tam", file, anHourAgo, inFactory},
+        {"Factory/.Default_temp1.tam", file, anHourAgo, inFactory},
+        // Another instance's save under way.
+        {"User/.Bass_temp0c0ffee.tam", file, juce::Time::getCurrentTime(), never},
+        {"User/.Keys_temp42.tam", file, aMinuteAgo, never},
+        {"Factory/.Default_tempbeef.tam", file, aMinuteAgo, never},
+        // Not the writer's names.
+        {"User/.hidden.tam", file, anHourAgo, never},
+        {"User/._temp1a2b.tam", file, anHourAgo, never},
+        {"User/.Bass_temp.tam", file, anHourAgo, never},
+        {"User/.Bass_tempxyz.tam", file, anHourAgo, never},
+        {"User/.Bass_temp1A2B.tam", file, anHourAgo, never},
+        {"User/.Bass_temp123456789.tam", file, anHourAgo, never},
+        {"User/.Bass_temp1a2b.tam.bak", file, anHourAgo, never},
+        {"User/.Bass_temp1a2b.TAM", file, anHourAgo, never},
+        {"User/.Bass_temp1a_2.tam", file, anHourAgo, never},
+        {"User/Bass_temp1a2b.tam", file, anHourAgo, never},
+        {"User/.stversions/Bass_temp1a2b.tam", file, anHourAgo, never},
+        // Where the writer never writes.
+        {"User/Sub/.Bass_temp1a2b.tam", file, anHourAgo, never},
+        {"Extra/.Bass_temp1a2b.tam", file, anHourAgo, never},
+        {".Bass_temp1a2b.tam", file, anHourAgo, never},
+        // Not a file of its own.
+        {"User/.Link_temp1a2b.tam", linkOut, anHourAgo, never},
+        {"Factory/.Link_temp1a2b.tam", linkOut, anHourAgo, never},
+        {"User/.Folder_temp1a2b.tam", folder, anHourAgo, never},
+        {"User/.Pipe_temp1a2b.tam", pipe, anHourAgo, never},
+        {"User/.Second_temp1a2b.tam", secondName, anHourAgo, never},
+    };
+
+    const auto makeAll = [&]
+    {
+        for (const auto& c : cases)
+        {
+            const auto entry = root.getChildFile (c.path);
+            const auto bytes = "<QuarnParams/><!-- " + c.path + " -->";
+            const auto target = outside.getChildFile (c.path.replaceCharacter ('/', '_'));
+            entry.getParentDirectory().createDirectory();
+
+            if (c.kind == linkOut || c.kind == secondName)
+            {
+                writeFile (target, bytes);
+                target.setLastModificationTime (c.written);
+                if (c.kind == linkOut)
+                    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()),
+                               0);
+                else
+                    ASSERT_EQ (::link (target.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()), 0);
+                continue;
+            }
+
+            if (c.kind == folder)
+                writeFile (entry.getChildFile ("inside.tam"), bytes);
+            else if (c.kind == pipe)
+                ASSERT_EQ (::mkfifo (entry.getFullPathName().toRawUTF8(), 0644), 0);
+            else
+                writeFile (entry, bytes);
+            ASSERT_TRUE (entry.setLastModificationTime (c.written)) << c.path;
+        }
+    };
+
+    const auto removeAll = [&]
+    {
+        for (const auto& c : cases)
+        {
+            const auto entry = root.getChildFile (c.path);
+            c.kind == folder ? (void)entry.deleteRecursively() : (void)::unlink (entry.getFullPathName().toRawUTF8());
+        }
+        outside.deleteRecursively();
+    };
+
+    const struct
+    {
+        const char* when;
+        std::function<void()> act;
+        bool inUser, inFactory;
+    } triggers[]{
+        {"listing", [this] { store.listPresets(); }, true, true},
+        {"saving a user preset", [this] { ASSERT_EQ (statusOf (save ("Other")), PresetSaveStatus::ok); }, true, false},
+        {"a first start",
+         [this]
+         {
+             FactoryPresetInstaller::installedThisProcess() = false;
+             PresetStore firstOfAProcess (owner.tree, "Quarn");
+         },
+         false, true},
+    };
+
+    for (const auto& trigger : triggers)
+    {
+        SCOPED_TRACE (trigger.when);
+        makeAll();
+        trigger.act();
+
+        for (const auto& c : cases)
+        {
+            const auto entry = root.getChildFile (c.path);
+            const auto gone = (c.goes == inUser && trigger.inUser) || (c.goes == inFactory && trigger.inFactory);
+            const auto bytes = "<QuarnParams/><!-- " + c.path + " -->";
+            const auto target = outside.getChildFile (c.path.replaceCharacter ('/', '_'));
+            struct stat info
+            {
+            };
+
+            if (gone)
+            {
+                EXPECT_FALSE (::lstat (entry.getFullPathName().toRawUTF8(), &info) == 0) << c.path << " stays";
+                continue;
+            }
+
+            ASSERT_EQ (::lstat (entry.getFullPathName().toRawUTF8(), &info), 0) << c.path << " went";
+            switch (c.kind)
+            {
+            case file:
+                EXPECT_EQ (entry.loadFileAsString(), bytes) << c.path;
+                break;
+            case linkOut:
+                EXPECT_TRUE (S_ISLNK (info.st_mode)) << c.path;
+                EXPECT_EQ (entry.getLinkedTarget(), target) << c.path;
+                EXPECT_EQ (target.loadFileAsString(), bytes) << c.path;
+                break;
+            case folder:
+                EXPECT_EQ (entry.getChildFile ("inside.tam").loadFileAsString(), bytes) << c.path;
+                break;
+            case pipe:
+                EXPECT_TRUE (S_ISFIFO (info.st_mode)) << c.path;
+                break;
+            case secondName:
+                EXPECT_EQ (info.st_nlink, 2u) << c.path;
+                EXPECT_EQ (target.loadFileAsString(), bytes) << c.path;
+                break;
+            }
+        }
+
+        removeAll();
+    }
 }
 
 // Two hosts saving one preset at once: each save whose own file was put in place reports

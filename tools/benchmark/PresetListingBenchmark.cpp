@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -47,6 +48,22 @@ struct LargeLibrary : BenchmarkHome
     }
 };
 
+// The fifteen factory presets beside a User folder holding an old library of 25,000 files, more
+// than one tree's walk looks at.
+struct OversizedUserFolder : BenchmarkHome
+{
+    OversizedUserFolder()
+    {
+        FactoryPresetInstaller::installedThisProcess() = false;
+        QuarnAudioProcessor processor;
+        const auto old = processor.getPresetStore()->getUserFolder().getChildFile ("Old");
+        old.createDirectory();
+
+        for (int i = 0; i < 25000; ++i)
+            old.getChildFile ("Old " + juce::String (i) + ".tam").create();
+    }
+};
+
 // A presets folder a user or another program has made hostile: links to "/" and "/usr" and a
 // loop in User, and every factory preset file replaced by a folder holding a file.
 struct HostileFolder : BenchmarkHome
@@ -71,9 +88,10 @@ struct HostileFolder : BenchmarkHome
 };
 
 // What opening the preset browser costs: the store's listing, the editor's list and its order.
-void listPresets (benchmark::State& state)
+template <typename Library>
+void listLibrary (benchmark::State& state)
 {
-    static LargeLibrary library;
+    static Library library;
     library.use();
     QuarnAudioProcessor processor;
     auto& store = *processor.getPresetStore();
@@ -84,7 +102,21 @@ void listPresets (benchmark::State& state)
         benchmark::DoNotOptimize (PresetMenu::pathsInMenuOrder (list));
     }
 
-    state.counters["presets"] = (double)store.listPresets().size();
+    const auto listed = store.listPresets();
+    state.counters["presets"] = (double)listed.size();
+    state.counters["factory"] = (double)std::count_if (
+        listed.begin(), listed.end(), [] (const juce::String& name) { return name.startsWith ("Factory/"); });
+}
+
+void listPresets (benchmark::State& state)
+{
+    listLibrary<LargeLibrary> (state);
+}
+
+// The same on a User folder too large to list whole.
+void listOversizedUserFolder (benchmark::State& state)
+{
+    listLibrary<OversizedUserFolder> (state);
 }
 
 // The first instance of a host process on the hostile folder, and its editor's listing.
@@ -102,5 +134,6 @@ void loadAndListHostileFolder (benchmark::State& state)
 }
 
 BENCHMARK (listPresets)->Unit (benchmark::kMillisecond);
+BENCHMARK (listOversizedUserFolder)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadAndListHostileFolder)->Unit (benchmark::kMillisecond);
 } // namespace

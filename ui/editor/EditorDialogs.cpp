@@ -2,6 +2,8 @@
 // of its own. The stack owns them; these are the two kinds the preset operations ask with.
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
+#include <optional>
+
 void QuarnAudioProcessorEditor::showConfirmDialog (const juce::String& title, const juce::String& message,
                                                    const juce::String& okText, const juce::String& cancelText,
                                                    std::function<void (int)> onResult)
@@ -47,23 +49,45 @@ void QuarnAudioProcessorEditor::showPresetVanished (const juce::String& path)
                        {}, [] (int) {});
 }
 
+namespace
+{
+// The first of the folders not told yet, or nothing; all of them count as told from now on.
+std::optional<juce::String> firstUntold (const juce::StringArray& folders, juce::StringArray& told)
+{
+    std::optional<juce::String> first;
+    for (const auto& folder : folders)
+        if (!first && !told.contains (folder))
+            first = folder;
+
+    told = folders;
+    return first;
+}
+} // namespace
+
+bool QuarnAudioProcessorEditor::reportPresetFolders (const juce::StringArray& folders, juce::StringArray& told,
+                                                     const juce::String& title, const juce::String& problem)
+{
+    const auto folder = firstUntold (folders, told);
+    if (!folder)
+        return false;
+
+    const auto which = folder->isEmpty() ? juce::String ("The preset folder") : "The preset folder \"" + *folder + "\"";
+    showConfirmDialog (title, which + problem, "OK", {}, [] (int) {});
+    return true;
+}
+
 // An unreadable folder would otherwise look empty: its presets seem lost while they are only
 // out of reach.
 bool QuarnAudioProcessorEditor::reportUnreadablePresetFolders()
 {
-    juce::StringArray untold;
-    for (const auto& folder : unreadablePresetFolders)
-        if (!toldUnreadablePresetFolders.contains (folder))
-            untold.add (folder);
+    return reportPresetFolders (unreadablePresetFolders, toldUnreadablePresetFolders, "Presets Not Readable",
+                                " cannot be read, so its presets are not listed. Check its permissions.");
+}
 
-    toldUnreadablePresetFolders = unreadablePresetFolders;
-    if (untold.isEmpty())
-        return false;
-
-    const auto& first = untold[0];
-    const auto which = first.isEmpty() ? juce::String ("The preset folder") : "The preset folder \"" + first + "\"";
-    showConfirmDialog ("Presets Not Readable",
-                       which + " cannot be read, so its presets are not listed. Check its permissions.", "OK", {},
-                       [] (int) {});
-    return true;
+// A folder too large or too deep to list whole would otherwise just miss presets, with no word.
+bool QuarnAudioProcessorEditor::reportCutPresetFolders()
+{
+    return reportPresetFolders (
+        cutPresetFolders, toldCutPresetFolders, "Presets Not All Listed",
+        " holds too many files or too deeply nested folders, so some of its presets are not listed.");
 }

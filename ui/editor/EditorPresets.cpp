@@ -18,7 +18,7 @@ void QuarnAudioProcessorEditor::refreshPresetList()
     if (presetStore == nullptr)
         return;
 
-    presetList = PresetMenu::makePresetList (presetStore->listPresets (&unreadablePresetFolders));
+    presetList = PresetMenu::makePresetList (presetStore->listPresets (&unreadablePresetFolders, &cutPresetFolders));
     presetListLoaded = true;
 }
 

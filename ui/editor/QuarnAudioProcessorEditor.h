@@ -133,9 +133,12 @@ public:
                                std::function<void (int, const juce::String&)> onResult);
     void showPresetLoadFailed (const juce::String& path);
     void showPresetVanished (const juce::String& path);
-    // Folders the last listing could not read, told once until the listing reads them again;
-    // true when a message now shows.
+    // Folders the last listing could not read, or could not list whole, each told once until the
+    // listing reads them whole again; true when a message now shows.
     bool reportUnreadablePresetFolders();
+    bool reportCutPresetFolders();
+    bool reportPresetFolders (const juce::StringArray& folders, juce::StringArray& told, const juce::String& title,
+                              const juce::String& problem);
 
     // Saving and deleting user presets (EditorPresetFlows.cpp).
     struct PresetToDelete
@@ -196,6 +199,7 @@ public:
     std::vector<PresetListEntry> presetList;
     bool presetListLoaded = false;
     juce::StringArray unreadablePresetFolders, toldUnreadablePresetFolders;
+    juce::StringArray cutPresetFolders, toldCutPresetFolders;
     std::map<juce::String, bool> folderExpanded;
     juce::uint32 browserReopenBlockedUntilMs = 0;
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
