@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cwctype>
+#include <iostream>
 #include <map>
 #include <set>
 #include <thread>
@@ -1244,6 +1245,8 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
         "Load Failed|\"X\" could not be loaded. The file is damaged or not a preset of this plug-in.",
         "Preset Not Found|\"X\" is no longer in the preset folder. It was deleted or renamed elsewhere.",
         "Preset Not Found|\"Keep\" is no longer in the preset folder. It was deleted or renamed elsewhere.",
+        // The folder a save writes into may change under it: the save fails and says so.
+        "Write Error|The preset data could not be written to disk.",
         "Commit Error|The preset file could not replace the target file."};
 
     FifoWatchdog watchdog (fifo);
@@ -1265,6 +1268,19 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
 
         LinkFlipper flipper (store().getUserFolder(), real, other);
         editor->refreshPresetList();
+        std::map<juce::String, int> outcomes;
+
+        // Loading as the editor does, as often as it takes to meet the link turning in between.
+        auto wrongSound = 0;
+        for (int load = 0; load < 3000 && !watchdog.hung; ++load)
+        {
+            set (ParameterIds::inGainDb, marker);
+            const auto loaded = slots().applyPresetToActiveSlot ("User/X");
+            ++watchdog.progress;
+            wrongSound += std::abs (valueOf (ParameterIds::inGainDb) - (loaded ? 2.0f : marker)) < 1.0e-4f ? 0 : 1;
+            ++outcomes[loaded ? "loaded" : "refused"];
+        }
+        EXPECT_EQ (wrongSound, 0);
 
         for (int round = 0; round < 100 && !watchdog.hung; ++round)
         {
@@ -1295,10 +1311,12 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
                 {
                     // Loaded: X's value, or whichever preset a step reached.
                     EXPECT_NE (valueOf (ParameterIds::inGainDb), marker) << "nothing was loaded and nothing said";
+                    ++outcomes["loaded"];
                     continue;
                 }
 
                 const auto message = shown();
+                ++outcomes[message.title];
                 EXPECT_EQ (allowed.count (message.title + "|" + message.message), 1u)
                     << message.title << ": " << message.message;
                 EXPECT_EQ (valueOf (ParameterIds::inGainDb), unchanged) << "a failure changed the sound";
@@ -1311,6 +1329,11 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
             // A save may have put a preset in place of the pipe, device or folder: put it back.
             remake();
         }
+
+        std::cout << kind.folder << ":";
+        for (const auto& [outcome, count] : outcomes)
+            std::cout << " " << outcome << " " << count << ",";
+        std::cout << std::endl;
     }
 
     EXPECT_FALSE (watchdog.hung) << "an open of the FIFO blocked the message thread";
