@@ -1272,7 +1272,7 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
 
         // Loading as the editor does, as often as it takes to meet the link turning in between.
         auto wrongSound = 0;
-        for (int load = 0; load < 3000 && !watchdog.hung; ++load)
+        for (int load = 0; load < 10000 && !watchdog.hung; ++load)
         {
             set (ParameterIds::inGainDb, marker);
             const auto loaded = slots().applyPresetToActiveSlot ("User/X");
