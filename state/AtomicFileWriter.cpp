@@ -1,6 +1,7 @@
 #include "state/AtomicFileWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -14,6 +15,20 @@ int errorNumberOf (const juce::Result& status)
             return number;
 
     return 0;
+}
+
+// A rename, or nothing. Where a rename fails, the framework copies the file over and, when the
+// temporary cannot then be deleted, deletes the target: with a folder re-pointed in between (a
+// linked User folder) that loses the preset, and the copy could write into a pipe or device.
+bool replaceTarget (const juce::TemporaryFile& temporary, const juce::File& target, AtomicFileWriter::Commit commit)
+{
+#if JUCE_WINDOWS
+    return commit == AtomicFileWriter::Commit::once ? temporary.getFile().replaceFileIn (target)
+                                                    : temporary.overwriteTargetFileWithTemporary();
+#else
+    juce::ignoreUnused (commit);
+    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+#endif
 }
 } // namespace
 
@@ -51,8 +66,7 @@ AtomicFileWriter::Outcome AtomicFileWriter::write (const juce::File& target, con
     if (temporary.getFile().getSize() != static_cast<juce::int64> (numBytes))
         return failed (Outcome::writeFailed, juce::Result::ok());
 
-    const auto committed = commit == Commit::once ? temporary.getFile().replaceFileIn (target)
-                                                  : temporary.overwriteTargetFileWithTemporary();
+    const auto committed = replaceTarget (temporary, target, commit);
 
     return committed ? Outcome::written : failed (Outcome::commitFailed, juce::Result::ok());
 }

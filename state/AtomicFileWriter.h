@@ -16,7 +16,8 @@ struct AtomicFileWriter
     };
 
     // JUCE's commit tries five times, 100 ms apart, for files another program holds open on some
-    // systems; a commit that cannot work (a folder in the target's place) then costs 400 ms.
+    // systems (Windows); a commit that cannot work (a folder in the target's place) then costs
+    // 400 ms. Elsewhere a commit is one rename either way.
     enum class Commit
     {
         retrying,

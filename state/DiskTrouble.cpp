@@ -5,6 +5,7 @@
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #define QUARN_HAS_STATVFS 1
 #else
 #define QUARN_HAS_STATVFS 0
@@ -56,6 +57,16 @@ bool isClosed (const juce::File& folder)
     {
     };
     return ::stat (folder.getFullPathName().toRawUTF8(), &info) != 0 && errno == EACCES;
+#else
+    juce::ignoreUnused (folder);
+    return false;
+#endif
+}
+
+bool isUnsearchable (const juce::File& folder)
+{
+#if QUARN_HAS_STATVFS
+    return folder.isDirectory() && ::access (folder.getFullPathName().toRawUTF8(), X_OK) != 0 && errno == EACCES;
 #else
     juce::ignoreUnused (folder);
     return false;

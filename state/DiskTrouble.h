@@ -11,6 +11,9 @@ namespace DiskTrouble
 // The folder, or one on its way, exists but cannot be looked into (its permissions).
 bool isClosed (const juce::File& folder);
 
+// The folder can be reached but not looked into: no file in it can be read or made.
+bool isUnsearchable (const juce::File& folder);
+
 // The folder lies on a file system mounted read-only.
 bool isReadOnlyDisk (const juce::File& folder);
 

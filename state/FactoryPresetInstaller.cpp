@@ -1,19 +1,27 @@
 #include "state/FactoryPresetInstaller.h"
 
 #include "state/AtomicFileWriter.h"
+#include "state/DiskTrouble.h"
 #include "state/EmbeddedResources.h"
+#include "state/RegularFileRead.h"
 #include "state/WriterTemporaries.h"
 
 namespace
 {
-// The size is compared first, so a large file, a pipe or a device is never read.
+// Only a regular file of the preset's size is read, so a large file, a pipe or a device in its
+// place (or put there meanwhile) is never waited on or read.
 bool holdsExactly (const juce::File& file, const void* data, size_t numBytes)
 {
-    if (!file.existsAsFile() || file.getSize() != static_cast<juce::int64> (numBytes))
-        return false;
-
     juce::MemoryBlock onDisk;
-    return file.loadFileAsData (onDisk) && onDisk.matches (data, numBytes);
+    return RegularFileRead::read (file, numBytes, onDisk) == RegularFileRead::Outcome::read &&
+           onDisk.matches (data, numBytes);
+}
+
+juce::File nearestExistingFolder (juce::File folder)
+{
+    while (!folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    return folder;
 }
 } // namespace
 
@@ -23,10 +31,18 @@ std::atomic<bool>& FactoryPresetInstaller::installedThisProcess()
     return installed;
 }
 
-void FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
+std::atomic<PresetSaveCause>& FactoryPresetInstaller::troubleThisProcess()
+{
+    static std::atomic<PresetSaveCause> trouble{PresetSaveCause::unknown};
+    return trouble;
+}
+
+PresetSaveCause FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
 {
     if (!factoryFolder.isDirectory() && factoryFolder.createDirectory().failed())
-        return;
+        return DiskTrouble::causeOf (0, nearestExistingFolder (factoryFolder), true);
+
+    auto trouble = PresetSaveCause::unknown;
 
     // What first starts killed while writing left behind.
     WriterTemporaries::removeStaleIn (factoryFolder);
@@ -50,7 +66,15 @@ void FactoryPresetInstaller::installInto (const juce::File& factoryFolder)
         if (!writable)
             continue;
 
-        AtomicFileWriter::write (target, preset.data, size, juce::TemporaryFile::useHiddenFile, 8192,
-                                 AtomicFileWriter::Commit::once);
+        auto errorNumber = 0;
+        const auto outcome = AtomicFileWriter::write (target, preset.data, size, juce::TemporaryFile::useHiddenFile,
+                                                      8192, AtomicFileWriter::Commit::once, &errorNumber);
+
+        if (outcome == AtomicFileWriter::Outcome::cannotOpenTemporaryFile ||
+            outcome == AtomicFileWriter::Outcome::writeFailed)
+            trouble = DiskTrouble::causeOf (errorNumber, parent,
+                                            outcome == AtomicFileWriter::Outcome::cannotOpenTemporaryFile);
     }
+
+    return trouble;
 }

@@ -21,14 +21,9 @@ bool PresetStore::loadPresetFile (const juce::String& absolutePath)
     if (absolutePath.isEmpty() || !juce::File::isAbsolutePath (absolutePath))
         return false;
 
-    const juce::File file (absolutePath);
-
-    // Pipes and devices report no size, like empty files: refused before opening, so none can
-    // block the caller.
-    if (!file.existsAsFile() || file.getSize() <= 0)
-        return false;
-
-    const auto xml = SafeXml::parseFile (file);
+    // Whatever the path names when it is opened (a pipe, a device, a folder) is refused then
+    // without blocking: a check beforehand could be overtaken.
+    const auto xml = SafeXml::parseFile (juce::File (absolutePath));
     if (xml == nullptr)
         return false;
 

@@ -19,12 +19,13 @@ enum class PresetSaveStatus : int
 enum class PresetSaveCause : int
 {
     unknown = 0,
-    folderUnreadable,  // a preset folder exists but cannot be opened
-    folderReadOnly,    // the User folder takes no new files
-    fileReadOnly,      // the preset to overwrite is marked read-only
-    diskReadOnly,      // the disk is mounted read-only
-    diskFull,          // no space left (or the user's quota is used up)
-    noFreeFileEntries, // space left, but the disk can hold no further file
+    folderUnreadable,     // a preset folder exists but cannot be opened
+    userFolderUnreadable, // the User folder itself is there but cannot be looked into
+    folderReadOnly,       // the User folder takes no new files
+    fileReadOnly,         // the preset to overwrite is marked read-only
+    diskReadOnly,         // the disk is mounted read-only
+    diskFull,             // no space left (or the user's quota is used up)
+    noFreeFileEntries,    // space left, but the disk can hold no further file
 };
 
 // The outcome of one save, returned by value.

@@ -57,7 +57,7 @@ void PresetStore::installFactoryPresets()
     auto expected = false;
 
     if (FactoryPresetInstaller::installedThisProcess().compare_exchange_strong (expected, true))
-        FactoryPresetInstaller::installInto (factoryFolder);
+        FactoryPresetInstaller::troubleThisProcess() = FactoryPresetInstaller::installInto (factoryFolder);
 }
 
 juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders) const

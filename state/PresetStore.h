@@ -29,7 +29,7 @@ public:
     juce::String resolvePresetPath (const juce::String& presetName) const;
 
     // Loads a preset file into the parameters; false (and nothing changed) for a missing, foreign,
-    // oversized or malformed file.
+    // oversized or malformed file, or anything but a regular file (never waited on).
     bool loadPresetFile (const juce::String& absolutePath);
 
     static bool validatePresetName (const juce::String& rawName, juce::String& cleanedName, juce::String& errorText);

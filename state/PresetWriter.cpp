@@ -64,6 +64,10 @@ PresetSaveResult PresetStore::prepareTargetFolder (const juce::String& absoluteP
             return makeSaveFailure (PresetSaveStatus::presetFolderError);
     }
 
+    // A folder closed to the user is no read-only one: its permissions are what to fix.
+    if (DiskTrouble::isUnsearchable (folder))
+        return makeSaveFailure (PresetSaveStatus::presetFolderError, PresetSaveCause::userFolderUnreadable);
+
     // The new file is made in the folder and renamed over the old one, so overwriting needs the
     // folder's write access as much as a new preset does; a preset the user marked read-only is
     // left alone too.

@@ -1,5 +1,6 @@
 #include "state/SafeXml.h"
 
+#include "state/RegularFileRead.h"
 #include "state/StrictXml.h"
 #include "state/Utf8Text.h"
 
@@ -26,14 +27,12 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (!in.openedOk() || in.getTotalLength() > maxTextBytes)
+    juce::MemoryBlock data;
+    if (RegularFileRead::read (file, (size_t)maxTextBytes, data) != RegularFileRead::Outcome::read)
         return {};
 
-    // Read no more than the cap even if the file grows meanwhile.
-    juce::MemoryBlock data;
-    const auto size = in.readIntoMemoryBlock (data, maxTextBytes + 1);
-    if (size > (size_t)maxTextBytes)
+    const auto size = data.getSize();
+    if (size == 0)
         return {};
 
     // A NUL would end the text early, as if the file were cut there.

@@ -18,7 +18,7 @@ inline constexpr int maxAttributes = 4096;
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
-// Refuses files larger than the size cap before reading them.
+// Reads only a regular file within the size cap, never waiting on what the path names.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 
 // The framework's binary XML wrapper (AudioProcessor::copyXmlToBinary): a magic number, a

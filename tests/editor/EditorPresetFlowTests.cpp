@@ -14,7 +14,15 @@
 #include "ui/editor/PresetBrowserRows.h"
 #include "ui/dialogs/PresetNameContent.h"
 
+#include <array>
+#include <atomic>
 #include <cwctype>
+#include <iostream>
+#include <map>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1310,4 +1318,318 @@ TEST_F (PresetIdentity, aPresetSavedInOneLocaleIsListedLoadedAndDeletedInAnother
             EXPECT_EQ (bytesOf (keep), keepBytes);
         }
     }
+}
+
+// Every preset file below a folder with its bytes, to show that nothing on disk changed.
+std::map<juce::String, juce::MemoryBlock> presetFilesBelow (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.tam"))
+        file.loadFileAsData (files[file.getRelativePathFrom (folder)]);
+    return files;
+}
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
+} // namespace
+
+// A file or folder closed to the user, or presets never installed, are not damaged or gone: the
+// message names the cause. As root only the full disk can be made (permissions deny root
+// nothing); as an unprivileged user only the permission rows (mounting is denied).
+TEST_F (EditorPresetFlows, aPresetOutOfReachIsToldByItsCauseAndNothingChanges)
+{
+    const auto user = store().getUserFolder();
+    const auto bass = writePreset ("User/Bass", 2.0f);
+    const auto closeUp = [] (const juce::File& file, int mode)
+    { return ::chmod (file.getFullPathName().toRawUTF8(), (mode_t)mode) == 0; };
+    const auto clickBass = [] (EditorPresetFlows& t) { t.editor->choosePreset ("User/Bass"); };
+
+    std::unique_ptr<ScopedTmpfs> disk;
+    const struct
+    {
+        const char* name;
+        bool asRoot;
+        std::function<bool (EditorPresetFlows&)> arrange;
+        std::function<void (EditorPresetFlows&)> act;
+        std::function<void()> undo;
+        const char* title;
+        const char* message;
+    } rows[]{
+        {"saving into a User folder with mode 000", false, [&] (auto&) { return closeUp (user, 0); },
+         [] (EditorPresetFlows& t) { t.saveAs ("New One"); }, [&] { closeUp (user, 0755); }, "Preset Folder Error",
+         "The User preset folder cannot be read. Check its permissions."},
+        {"a click after the User folder was made 000", false, [&] (auto&) { return closeUp (user, 0); }, clickBass,
+         [&] { closeUp (user, 0755); }, "Load Failed",
+         "\"Bass\" cannot be read. Check the permissions of the preset folder \"User\"."},
+        {"a click after the User folder lost its search permission", false,
+         [&] (auto&) { return closeUp (user, 0644); }, clickBass, [&] { closeUp (user, 0755); }, "Load Failed",
+         "\"Bass\" cannot be read. Check the permissions of the preset folder \"User\"."},
+        {"a click after the preset was made 000", false, [&] (auto&) { return closeUp (bass, 0); }, clickBass,
+         [&] { closeUp (bass, 0644); }, "Load Failed", "\"Bass\" cannot be read. Check its permissions."},
+        {"a step after a first start on a full disk", true,
+         [&] (EditorPresetFlows& t)
+         {
+             // A fresh process's first store, on a full disk where nothing is installed yet.
+             t.close();
+             t.processor.reset();
+             disk = std::make_unique<ScopedTmpfs> (t.home.folder.getChildFile (".config/Halvex"), "size=64k");
+             if (!disk->isMounted() || !disk->fill())
+                 return false;
+             FactoryPresetInstaller::installedThisProcess() = false;
+             t.processor = std::make_unique<QuarnAudioProcessor>();
+             t.open (false);
+             t.settle();
+             return true;
+         },
+         [] (EditorPresetFlows& t) { t.editor->stepPreset (1); }, [&] { disk.reset(); }, "Presets Not Installed",
+         "The factory presets could not be installed: the disk is full. Free some space and restart the host."},
+    };
+
+    auto rowsRun = 0;
+    for (const auto& row : rows)
+    {
+        if (row.asRoot != isRoot())
+            continue;
+
+        SCOPED_TRACE (row.name);
+        const auto filesBefore = presetFilesBelow (presets());
+        const auto ready = row.arrange (*this);
+        if (!ready)
+        {
+            row.undo();
+            if (row.asRoot)
+                continue; // mounting is not permitted everywhere
+            FAIL() << "could not arrange the case";
+        }
+
+        ++rowsRun;
+        const auto gainBefore = valueOf (ParameterIds::inGainDb);
+        row.act (*this);
+        settle();
+        const auto message = shown();
+        row.undo();
+
+        EXPECT_EQ (message.title, row.title);
+        EXPECT_EQ (message.message, row.message);
+        if (dialogCount() > 0)
+            answer (1);
+        EXPECT_EQ (presetFilesBelow (presets()), filesBefore);
+        EXPECT_EQ (valueOf (ParameterIds::inGainDb), gainBefore);
+    }
+
+    if (rowsRun == 0)
+        GTEST_SKIP() << "no row can be arranged here";
+}
+
+namespace
+{
+// Re-points a link between two targets as fast as it can, from a thread of its own, the way a
+// user re-pointing a linked User folder races the editor: a new link is renamed over the old.
+struct LinkFlipper
+{
+    LinkFlipper (const juce::File& linkToFlip, const juce::File& first, const juce::File& second)
+        : link (linkToFlip)
+        , targets{first, second}
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~LinkFlipper()
+    {
+        stop = true;
+        thread.join();
+        pointAt (targets[0]);
+    }
+
+    void pointAt (const juce::File& target) const
+    {
+        const auto next = link.getSiblingFile (link.getFileName() + ".next");
+        ::unlink (next.getFullPathName().toRawUTF8());
+        if (::symlink (target.getFullPathName().toRawUTF8(), next.getFullPathName().toRawUTF8()) == 0)
+            ::rename (next.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8());
+    }
+
+    void run() const
+    {
+        for (size_t flip = 0; !stop; ++flip)
+            pointAt (targets[flip % 2]);
+    }
+
+    juce::File link;
+    std::array<juce::File, 2> targets;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+// Watches the message thread's progress; when it stands still for long, it is taken to wait in
+// an open of the FIFO, which is then given a writer so the test can end and report it.
+struct FifoWatchdog
+{
+    explicit FifoWatchdog (const juce::File& fifoToRelease)
+        : fifo (fifoToRelease)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~FifoWatchdog()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    void run()
+    {
+        auto seen = progress.load();
+        auto still = 0;
+        while (!stop)
+        {
+            juce::Thread::sleep (100);
+            if (const auto now = progress.load(); now != seen)
+            {
+                seen = now;
+                still = 0;
+                continue;
+            }
+
+            if (++still < 200)
+                continue;
+
+            hung = true;
+            if (const auto fd = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                ::close (fd);
+        }
+    }
+
+    juce::File fifo;
+    std::atomic<int> progress{0};
+    std::atomic<bool> hung{false}, stop{false};
+    std::thread thread;
+};
+} // namespace
+
+// The User folder is a link re-pointed, again and again while presets load, step and save,
+// between a folder where X is a preset and one where X is a FIFO, a device or a folder. Whatever
+// an open meets, it never waits, the message names X as damaged or gone, and no preset is lost.
+TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheEditor)
+{
+    const auto place = home.folder.getChildFile ("flip");
+    const auto real = place.getChildFile ("presets");
+    EditorTest::writePresetFile (store(), "User/X", {{ParameterIds::inGainDb, 2.0f}});
+    EditorTest::writePresetFile (store(), "User/Keep", {{ParameterIds::inGainDb, 3.0f}});
+    ASSERT_TRUE (place.createDirectory().wasOk());
+    ASSERT_TRUE (store().getUserFolder().moveFileTo (real));
+    const auto keep = real.getChildFile ("Keep.tam");
+    const auto keptBytes = bytesOf (keep);
+
+    const auto fifo = place.getChildFile ("pipe/X.tam");
+    const struct
+    {
+        const char* folder;
+        std::function<bool (const juce::File&)> make;
+    } kinds[]{
+        {"pipe", [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0644) == 0; }},
+        {"zero", [] (const juce::File& f) { return juce::File ("/dev/zero").createSymbolicLink (f, false); }},
+        {"null", [] (const juce::File& f) { return juce::File ("/dev/null").createSymbolicLink (f, false); }},
+        {"folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); }},
+    };
+    const std::set<juce::String> allowed{
+        "Load Failed|\"X\" could not be loaded. The file is damaged or not a preset of this plug-in.",
+        "Preset Not Found|\"X\" is no longer in the preset folder. It was deleted or renamed elsewhere.",
+        "Preset Not Found|\"Keep\" is no longer in the preset folder. It was deleted or renamed elsewhere.",
+        // The folder a save writes into may change under it: the save fails and says so.
+        "Write Error|The preset data could not be written to disk.",
+        "Commit Error|The preset file could not replace the target file."};
+
+    FifoWatchdog watchdog (fifo);
+    const auto marker = -5.0f;
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE (kind.folder);
+        const auto other = place.getChildFile (kind.folder);
+        const auto otherX = other.getChildFile ("X.tam");
+        const auto remake = [&]
+        {
+            if (!otherX.isSymbolicLink() && !otherX.isDirectory() && otherX.existsAsFile())
+                otherX.deleteFile();
+            other.createDirectory();
+            const auto made = otherX.exists() || otherX.isSymbolicLink() || kind.make (otherX);
+            ASSERT_TRUE (made);
+        };
+        remake();
+
+        LinkFlipper flipper (store().getUserFolder(), real, other);
+        editor->refreshPresetList();
+        std::map<juce::String, int> outcomes;
+
+        // Loading as the editor does, as often as it takes to meet the link turning in between.
+        auto wrongSound = 0;
+        for (int load = 0; load < 10000 && !watchdog.hung; ++load)
+        {
+            set (ParameterIds::inGainDb, marker);
+            const auto loaded = slots().applyPresetToActiveSlot ("User/X");
+            ++watchdog.progress;
+            wrongSound += std::abs (valueOf (ParameterIds::inGainDb) - (loaded ? 2.0f : marker)) < 1.0e-4f ? 0 : 1;
+            ++outcomes[loaded ? "loaded" : "refused"];
+        }
+        EXPECT_EQ (wrongSound, 0);
+
+        for (int round = 0; round < 100 && !watchdog.hung; ++round)
+        {
+            // Each action with the input gain a failure leaves.
+            const std::pair<float, std::function<void()>> actions[]{
+                {marker, [&] { editor->choosePreset ("User/X"); }},
+                {marker,
+                 [&]
+                 {
+                     slots().setSlotPresetPath (slots().getActiveSlot(), "User/Keep");
+                     editor->stepPreset (1);
+                 }},
+                {2.0f,
+                 [&]
+                 {
+                     set (ParameterIds::inGainDb, 2.0f);
+                     editor->saveUserPresetAndReport ("X");
+                 }},
+            };
+
+            for (const auto& [unchanged, act] : actions)
+            {
+                set (ParameterIds::inGainDb, marker);
+                act();
+                ++watchdog.progress;
+
+                if (dialogCount() == 0)
+                {
+                    // Loaded: X's value, or whichever preset a step reached.
+                    EXPECT_NE (valueOf (ParameterIds::inGainDb), marker) << "nothing was loaded and nothing said";
+                    ++outcomes["loaded"];
+                    continue;
+                }
+
+                const auto message = shown();
+                ++outcomes[message.title];
+                EXPECT_EQ (allowed.count (message.title + "|" + message.message), 1u)
+                    << message.title << ": " << message.message;
+                EXPECT_EQ (valueOf (ParameterIds::inGainDb), unchanged) << "a failure changed the sound";
+
+                if (auto* confirm = dynamic_cast<TamDialog::ConfirmContent*> (topContent()))
+                    confirm->confirmButton.onClick();
+                ASSERT_TRUE (RealWindow::pumpUntil ([&] { return dialogCount() == 0; })) << "the dialog stays";
+            }
+
+            // A save may have put a preset in place of the pipe, device or folder: put it back.
+            remake();
+        }
+
+        std::cout << kind.folder << ":";
+        for (const auto& [outcome, count] : outcomes)
+            std::cout << " " << outcome << " " << count << ",";
+        std::cout << std::endl;
+    }
+
+    EXPECT_FALSE (watchdog.hung) << "an open of the FIFO blocked the message thread";
+    EXPECT_EQ (bytesOf (keep), keptBytes);
+    EXPECT_TRUE (store().loadPresetFile (real.getChildFile ("X.tam").getFullPathName())) << "X is still a preset";
 }

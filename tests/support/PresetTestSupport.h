@@ -52,9 +52,14 @@ struct ParameterOwner : juce::AudioProcessor
 struct FreshHome : TemporaryHome
 {
     FreshHome() { FactoryPresetInstaller::installedThisProcess() = false; }
-    ~FreshHome() { FactoryPresetInstaller::installedThisProcess() = wasInstalled; }
+    ~FreshHome()
+    {
+        FactoryPresetInstaller::installedThisProcess() = wasInstalled;
+        FactoryPresetInstaller::troubleThisProcess() = trouble;
+    }
 
     const bool wasInstalled = FactoryPresetInstaller::installedThisProcess().load();
+    const PresetSaveCause trouble = FactoryPresetInstaller::troubleThisProcess().load();
 };
 
 // A fresh HOME, a parameter tree and a store on it.

@@ -28,6 +28,9 @@ bool causeTexts (PresetSaveCause cause, DialogTexts& texts)
     case PresetSaveCause::folderUnreadable:
         texts = {"Preset Folder Error", "The preset folder cannot be opened. Check its permissions."};
         return true;
+    case PresetSaveCause::userFolderUnreadable:
+        texts = {"Preset Folder Error", "The User preset folder cannot be read. Check its permissions."};
+        return true;
     case PresetSaveCause::folderReadOnly:
         texts = {"No Write Access", "The User preset folder is read-only. Check its permissions."};
         return true;

@@ -133,6 +133,8 @@ public:
                                std::function<void (int, const juce::String&)> onResult);
     void showPresetLoadFailed (const juce::String& path);
     void showPresetVanished (const juce::String& path);
+    // Tells what closes a preset's file to the user, if anything does; true when it did.
+    bool showPresetUnreadable (const juce::String& path);
     // Folders the last listing could not read, or could not list whole, each told once until the
     // listing reads them whole again; true when a message now shows.
     bool reportUnreadablePresetFolders();
