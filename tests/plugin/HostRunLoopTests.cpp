@@ -100,6 +100,11 @@ struct Closing
     const char* close;      // "editor-first", or "plugin-first" with the editor still open
 };
 
+void PrintTo (const Closing& c, std::ostream* out)
+{
+    *out << c.runLoop << " loop, unregister " << c.unregister << ", " << c.close;
+}
+
 class HostClosing : public ::testing::TestWithParam<Closing>
 {
 protected:
@@ -132,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P (Closings, HostClosing,
                                              Closing{"once", "one", "editor-first"},
                                              Closing{"persistent", "one", "plugin-first"},
                                              Closing{"once", "all", "plugin-first"}),
-                          [] (const auto& info)
+                          [] (const auto& test)
                           {
-                              return std::string (info.param.runLoop) + "_" + info.param.unregister + "_" +
-                                     juce::String (info.param.close).replace ("-", "_").toStdString();
+                              return std::string (test.param.runLoop) + "_" + test.param.unregister + "_" +
+                                     juce::String (test.param.close).replace ("-", "_").toStdString();
                           });

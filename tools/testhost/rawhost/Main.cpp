@@ -95,6 +95,9 @@ bool editedSince (const ComponentHandler& handler, Steinberg::Vst::ParamID id, s
 
 int main (int argc, char* argv[])
 {
+    // Each line reaches the reader as written, also when the plug-in crashes the host.
+    std::cout << std::unitbuf;
+
     Options options;
     if (!parse (argc, argv, options))
     {
