@@ -82,13 +82,22 @@ TEST_P (EditorInHostRunLoop, aHostChangeWithNoBlockAfterAPlayingOneReachesThePro
 
 INSTANTIATE_TEST_SUITE_P (RunLoops, EditorInHostRunLoop, ::testing::Values ("persistent", "once"));
 
-// Only where the host's loop stops calling the descriptor handlers does the plug-in keep a timer
-// in it: elsewhere a timer would only cost the host time while the editor is open.
-TEST_P (EditorInHostRunLoop, keepsATimerInTheLoopOnlyWhereTheDescriptorsAreNotServed)
+// Only where the host's loop stops calling the descriptor handlers does the plug-in keep a fast
+// timer in it (10 ms, for the editor to draw); elsewhere a fast timer would only cost the host
+// time while the editor is open, so a timer there is no faster than a host's own tick of 30 ms.
+TEST_P (EditorInHostRunLoop, keepsAFastTimerInTheLoopOnlyWhereTheDescriptorsAreNotServed)
 {
     const auto& run = facts();
-    ASSERT_EQ (run.count ("timers-registered"), 1u) << "the host did not get as far as the editor";
-    EXPECT_EQ (run.at ("timers-registered"), run.at ("run-loop") == "once" ? "1" : "0");
+    ASSERT_EQ (run.count ("timer-interval-ms"), 1u) << "the host did not get as far as the editor";
+    const auto intervalMs = run.at ("timer-interval-ms").getIntValue();
+    if (run.at ("run-loop") == "once")
+    {
+        EXPECT_EQ (run.at ("timers-registered"), "1");
+        EXPECT_GE (intervalMs, 1);
+        EXPECT_LE (intervalMs, 10);
+    }
+    else
+        EXPECT_TRUE (intervalMs == 0 || intervalMs >= 30) << intervalMs << " ms";
 }
 
 namespace

@@ -88,6 +88,14 @@ void HostRunLoop::releaseRemoved()
         handler->release();
 }
 
+long long HostRunLoop::fastestTimerMs() const
+{
+    long long fastest = 0;
+    for (const auto& t : timers)
+        fastest = fastest == 0 ? t.intervalMs : std::min (fastest, t.intervalMs);
+    return fastest;
+}
+
 void HostRunLoop::runTimers (long long now)
 {
     // A handler may register or unregister timers: work from a copy, and call only those

@@ -41,6 +41,7 @@ public:
 
     int handlerCalls() const { return calls; }
     int timersRegistered() const { return static_cast<int> (timers.size()); }
+    long long fastestTimerMs() const; // 0 without timers
     int descriptorsRegistered() const { return static_cast<int> (watches.size()); }
 
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler*,

@@ -185,8 +185,9 @@ int main (int argc, char* argv[])
     // The editor shows what the host set: a click turns the switch back on.
     click ("click-after-host-change");
 
-    // Only where the host stops serving the plug-in's descriptors does the plug-in need a timer.
-    std::cout << "timers-registered " << loop.timersRegistered() << "\n";
+    // Only where the host stops serving the plug-in's descriptors does the plug-in need a fast timer.
+    std::cout << "timers-registered " << loop.timersRegistered() << "\n"
+              << "timer-interval-ms " << loop.fastestTimerMs() << "\n";
 
     if (options.pluginClosedFirst)
     {
