@@ -15,9 +15,19 @@ namespace
     }
 } // namespace
 
-HostRunLoop::HostRunLoop (Handlers m)
+HostRunLoop::HostRunLoop (Handlers m, Removal r)
     : mode (m)
+    , removal (r)
 {
+}
+
+HostRunLoop::~HostRunLoop()
+{
+    releaseRemoved();
+    for (const auto& w : watches)
+        w.handler->release();
+    for (const auto& t : timers)
+        t.handler->release();
 }
 
 Steinberg::tresult HostRunLoop::registerEventHandler (Steinberg::Linux::IEventHandler* handler,
@@ -25,16 +35,14 @@ Steinberg::tresult HostRunLoop::registerEventHandler (Steinberg::Linux::IEventHa
 {
     if (handler == nullptr)
         return Steinberg::kInvalidArgument;
-    watches.push_back ({handler, fd});
+    handler->addRef();
+    watches.push_back ({handler, fd, false});
     return Steinberg::kResultTrue;
 }
 
 Steinberg::tresult HostRunLoop::unregisterEventHandler (Steinberg::Linux::IEventHandler* handler)
 {
-    watches.erase (
-        std::remove_if (watches.begin(), watches.end(), [handler] (const Watch& w) { return w.handler == handler; }),
-        watches.end());
-    return Steinberg::kResultTrue;
+    return remove (watches, handler);
 }
 
 Steinberg::tresult HostRunLoop::registerTimer (Steinberg::Linux::ITimerHandler* handler,
@@ -42,6 +50,7 @@ Steinberg::tresult HostRunLoop::registerTimer (Steinberg::Linux::ITimerHandler* 
 {
     if (handler == nullptr || milliseconds == 0)
         return Steinberg::kInvalidArgument;
+    handler->addRef();
     const auto interval = static_cast<long long> (milliseconds);
     timers.push_back ({handler, interval, nowMs() + interval});
     return Steinberg::kResultTrue;
@@ -49,11 +58,42 @@ Steinberg::tresult HostRunLoop::registerTimer (Steinberg::Linux::ITimerHandler* 
 
 Steinberg::tresult HostRunLoop::unregisterTimer (Steinberg::Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase (
-        std::remove_if (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }),
-        timers.end());
-    return timers.size() < before ? Steinberg::kResultTrue : Steinberg::kInvalidArgument;
+    return remove (timers, handler);
+}
+
+template <typename Entry, typename Handler>
+Steinberg::tresult HostRunLoop::remove (std::vector<Entry>& entries, Handler* handler)
+{
+    auto found = false;
+    for (auto it = entries.begin(); it != entries.end();)
+    {
+        if (it->handler != handler || (found && removal == Removal::onePerCall))
+        {
+            ++it;
+            continue;
+        }
+        removed.push_back (handler);
+        it = entries.erase (it);
+        found = true;
+    }
+    return found ? Steinberg::kResultTrue : Steinberg::kResultFalse;
+}
+
+void HostRunLoop::releaseRemoved()
+{
+    // A release may make the plug-in unregister more: let go of a copy.
+    const auto releasing = std::move (removed);
+    removed.clear();
+    for (auto* handler : releasing)
+        handler->release();
+}
+
+long long HostRunLoop::fastestTimerMs() const
+{
+    long long fastest = 0;
+    for (const auto& t : timers)
+        fastest = fastest == 0 ? t.intervalMs : std::min (fastest, t.intervalMs);
+    return fastest;
 }
 
 void HostRunLoop::runTimers (long long now)
@@ -79,31 +119,36 @@ void HostRunLoop::run (int milliseconds)
     const auto end = nowMs() + milliseconds;
     for (auto now = nowMs(); now < end; now = nowMs())
     {
+        releaseRemoved();
+
         auto wait = end - now;
         for (const auto& t : timers)
             wait = std::min (wait, std::max (0LL, t.dueMs - now));
 
         // Such hosts watch for writing too, so a socket's handler fires at once, and only then.
         const short events = mode == Handlers::once ? (POLLIN | POLLOUT) : POLLIN;
+        std::vector<Watch> polled;
         std::vector<pollfd> fds;
         for (const auto& w : watches)
-            fds.push_back ({w.fd, events, 0});
+            if (!w.spent)
+            {
+                polled.push_back (w);
+                fds.push_back ({w.fd, events, 0});
+            }
         ::poll (fds.data(), fds.size(), static_cast<int> (wait));
 
-        const auto ready = watches;
-        for (size_t i = 0; i < ready.size(); ++i)
+        for (size_t i = 0; i < polled.size(); ++i)
         {
             if (fds[i].revents == 0)
                 continue;
-            const auto it =
-                std::find_if (watches.begin(), watches.end(),
-                              [&] (const Watch& w) { return w.handler == ready[i].handler && w.fd == ready[i].fd; });
+            const auto it = std::find_if (
+                watches.begin(), watches.end(),
+                [&] (const Watch& w) { return w.handler == polled[i].handler && w.fd == polled[i].fd && !w.spent; });
             if (it == watches.end())
                 continue;
-            if (mode == Handlers::once)
-                watches.erase (it);
+            it->spent = mode == Handlers::once;
             ++calls;
-            ready[i].handler->onFDIsSet (ready[i].fd);
+            polled[i].handler->onFDIsSet (polled[i].fd);
         }
         runTimers (nowMs());
     }

@@ -10,8 +10,13 @@ namespace RawHost
 {
 // The run loop a host lends the plug-in on Linux. In `once` mode it behaves as some hosts' loops
 // do: each registered descriptor's handler is called a single time, when the descriptor is first
-// ready for reading or writing, and then dropped (until the plug-in registers it again). Timers
-// keep running in both modes.
+// ready for reading or writing, and then no more, while its entry stays until the plug-in
+// unregisters it. Timers keep running in both modes.
+//
+// As hosts do, it holds a reference to every handler registered, and lets go of one it removed
+// only on the loop's next turn; what the plug-in leaves registered is released at the loop's end.
+// Some hosts remove one entry per unregister call (`Removal::onePerCall`), others every entry of
+// the handler.
 class HostRunLoop final : public Steinberg::Linux::IRunLoop
 {
 public:
@@ -20,14 +25,24 @@ public:
         persistent,
         once
     };
+    enum class Removal
+    {
+        all,
+        onePerCall
+    };
 
-    explicit HostRunLoop (Handlers);
+    HostRunLoop (Handlers, Removal);
+    ~HostRunLoop();
+    HostRunLoop (const HostRunLoop&) = delete;
+    HostRunLoop& operator= (const HostRunLoop&) = delete;
 
     // Runs the loop on the calling thread for about the given time.
     void run (int milliseconds);
 
     int handlerCalls() const { return calls; }
     int timersRegistered() const { return static_cast<int> (timers.size()); }
+    long long fastestTimerMs() const; // 0 without timers
+    int descriptorsRegistered() const { return static_cast<int> (watches.size()); }
 
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler*,
                                                         Steinberg::Linux::FileDescriptor) override;
@@ -47,6 +62,7 @@ private:
     {
         Steinberg::Linux::IEventHandler* handler;
         int fd;
+        bool spent; // called once in `once` mode: no longer watched
     };
     struct Timer
     {
@@ -54,11 +70,16 @@ private:
         long long intervalMs, dueMs;
     };
 
+    template <typename Entry, typename Handler>
+    Steinberg::tresult remove (std::vector<Entry>&, Handler*);
     void runTimers (long long nowMs);
+    void releaseRemoved();
 
     const Handlers mode;
+    const Removal removal;
     std::vector<Watch> watches;
     std::vector<Timer> timers;
+    std::vector<Steinberg::FUnknown*> removed;
     int calls = 0;
 };
 } // namespace RawHost

@@ -2,9 +2,13 @@
 // its own, with a run loop that either keeps calling the plug-in's descriptor handlers or, as some
 // hosts' loops do, calls each only once. It reports whether the editor drew, what a click on a
 // switch did, and whether a change the host makes through the controller after a block that said
-// "playing", with no block after it, reached the processor and the editor.
+// "playing", with no block after it, reached the processor and the editor. Then it closes the
+// editor and the plug-in, the editor first or (as some hosts do) last, and reports what the plug-in
+// left registered in the run loop, whose unregister calls remove every entry of a handler or, as
+// in some hosts, one per call.
 //
-//   quarn-rawhost BUNDLE [--run-loop once|persistent] [--switch TITLE X Y] [--picture FILE.ppm]
+//   quarn-rawhost BUNDLE [--run-loop once|persistent] [--unregister all|one]
+//                 [--close editor-first|plugin-first] [--switch TITLE X Y] [--picture FILE.ppm]
 
 #include "EditorWindow.h"
 #include "PluginModule.h"
@@ -23,6 +27,8 @@ struct Options
 {
     std::string bundle, picture, switchTitle = "Warm";
     HostRunLoop::Handlers handlers = HostRunLoop::Handlers::persistent;
+    HostRunLoop::Removal removal = HostRunLoop::Removal::all;
+    bool pluginClosedFirst = false;
     int switchX = 456, switchY = 144; // the middle of the Warm switch in the 800 by 480 window
 };
 
@@ -34,6 +40,11 @@ bool parse (int argc, char* argv[], Options& o)
         if (arg == "--run-loop" && i + 1 < argc)
             o.handlers =
                 std::strcmp (argv[++i], "once") == 0 ? HostRunLoop::Handlers::once : HostRunLoop::Handlers::persistent;
+        else if (arg == "--unregister" && i + 1 < argc)
+            o.removal =
+                std::strcmp (argv[++i], "one") == 0 ? HostRunLoop::Removal::onePerCall : HostRunLoop::Removal::all;
+        else if (arg == "--close" && i + 1 < argc)
+            o.pluginClosedFirst = std::strcmp (argv[++i], "plugin-first") == 0;
         else if (arg == "--picture" && i + 1 < argc)
             o.picture = argv[++i];
         else if (arg == "--switch" && i + 3 < argc)
@@ -84,11 +95,14 @@ bool editedSince (const ComponentHandler& handler, Steinberg::Vst::ParamID id, s
 
 int main (int argc, char* argv[])
 {
+    // Each line reaches the reader as written, also when the plug-in crashes the host.
+    std::cout << std::unitbuf;
+
     Options options;
     if (!parse (argc, argv, options))
     {
-        std::cerr << "usage: quarn-rawhost BUNDLE [--run-loop once|persistent] [--switch TITLE X Y] "
-                     "[--picture FILE.ppm]\n";
+        std::cerr << "usage: quarn-rawhost BUNDLE [--run-loop once|persistent] [--unregister all|one] "
+                     "[--close editor-first|plugin-first] [--switch TITLE X Y] [--picture FILE.ppm]\n";
         return 2;
     }
 
@@ -99,7 +113,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    HostRunLoop loop (options.handlers);
+    HostRunLoop loop (options.handlers, options.removal);
     HostApplication host (nullptr); // as in some hosts, the run loop comes with the editor's frame only
     PlugFrame frame (loop);
     ComponentHandler handler, reopenedHandler;
@@ -114,7 +128,8 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    std::cout << "run-loop " << (options.handlers == HostRunLoop::Handlers::once ? "once" : "persistent") << "\n";
+    std::cout << "run-loop " << (options.handlers == HostRunLoop::Handlers::once ? "once" : "persistent") << "\n"
+              << "unregister " << (options.removal == HostRunLoop::Removal::onePerCall ? "one" : "all") << "\n";
     std::cout << "block-playing " << (module->processBlock (*instance, true) ? "processed" : "failed") << "\n";
 
     EditorWindow window;
@@ -135,8 +150,7 @@ int main (int argc, char* argv[])
         },
         15000);
     picture = window.capture (options.picture);
-    std::cout << "timers-registered " << loop.timersRegistered() << "\n"
-              << "handler-calls " << loop.handlerCalls() << "\n"
+    std::cout << "handler-calls " << loop.handlerCalls() << "\n"
               << "drawn-after-ms " << drawnMs << "\n"
               << "distinct-colours " << picture.distinctColours << "\n"
               << "host-colour-percent " << static_cast<int> (picture.hostColourShare * 100.0 + 0.5) << "\n";
@@ -165,11 +179,33 @@ int main (int argc, char* argv[])
                   << static_cast<int> (reopened->controller->getParamNormalized (*switchId) + 0.5) << "\n";
     else
         std::cout << "reopened-after-host-change failed\n";
+    if (reopened)
+        PluginModule::release (*reopened);
 
     // The editor shows what the host set: a click turns the switch back on.
     click ("click-after-host-change");
 
-    window.detach();
+    // Only where the host stops serving the plug-in's descriptors does the plug-in need a fast timer.
+    std::cout << "timers-registered " << loop.timersRegistered() << "\n"
+              << "timer-interval-ms " << loop.fastestTimerMs() << "\n";
+
+    if (options.pluginClosedFirst)
+    {
+        // The host lets go of the plug-in while its editor stays open and keeps ticking.
+        PluginModule::release (*instance);
+        loop.run (300);
+        window.detach();
+    }
+    else
+    {
+        window.detach();
+        PluginModule::release (*instance);
+    }
+    std::cout << "registrations-after-close " << loop.descriptorsRegistered() + loop.timersRegistered() << "\n";
+
+    // On its next turn the loop lets go of the handlers the plug-in unregistered, and at its end of
+    // any left registered.
     loop.run (100);
+    std::cout << "closed\n";
     return 0;
 }

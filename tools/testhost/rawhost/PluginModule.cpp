@@ -102,15 +102,43 @@ std::optional<PluginModule::Instance> PluginModule::createInstance (ComponentHan
         return std::nullopt;
     }
 
-    auto* componentPoint = queryFrom<Vst::IConnectionPoint> (made.component);
-    auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (made.controller);
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->connect (controllerPoint);
-        controllerPoint->connect (componentPoint);
-    }
+    connect (made, true);
     made.controller->setComponentHandler (&handler);
     return made;
+}
+
+void PluginModule::connect (const Instance& instance, bool connected)
+{
+    auto* componentPoint = queryFrom<Vst::IConnectionPoint> (instance.component);
+    auto* controllerPoint = queryFrom<Vst::IConnectionPoint> (instance.controller);
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+    {
+        if (connected)
+        {
+            componentPoint->connect (controllerPoint);
+            controllerPoint->connect (componentPoint);
+        }
+        else
+        {
+            componentPoint->disconnect (controllerPoint);
+            controllerPoint->disconnect (componentPoint);
+        }
+    }
+    for (auto* point : {componentPoint, controllerPoint})
+        if (point != nullptr)
+            point->release();
+}
+
+void PluginModule::release (Instance& instance)
+{
+    connect (instance, false);
+    if (instance.processor != nullptr)
+        instance.processor->release();
+    instance.component->terminate();
+    instance.controller->terminate();
+    instance.component->release();
+    instance.controller->release();
+    instance = {};
 }
 
 std::optional<Vst::ParamID> PluginModule::findParameter (const Instance& instance, const std::string& title) const

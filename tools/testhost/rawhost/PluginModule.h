@@ -39,7 +39,13 @@ public:
     // the project would (the component, then the controller from the same bytes).
     bool copyState (const Instance& from, const Instance& to);
 
+    // Disconnects, terminates and releases the component and the controller, as a host closing the
+    // plug-in does; whatever else still holds them (an editor) keeps them.
+    static void release (Instance&);
+
 private:
+    static void connect (const Instance&, bool connected);
+
     explicit PluginModule (Steinberg::IPluginFactory* f, HostApplication& h)
         : factory (f)
         , host (&h)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +20,14 @@ PrivateDisplay::PrivateDisplay()
     if (server == 0)
     {
         ::close (ready[0]);
-        // Its notes on display numbers already taken are no news.
+        // Its notes on display numbers already taken are no news; and the host's output ends with
+        // the host, as does the server, even when the host crashes.
         if (const auto quiet = ::open ("/dev/null", O_WRONLY); quiet >= 0)
+        {
+            ::dup2 (quiet, STDOUT_FILENO);
             ::dup2 (quiet, STDERR_FILENO);
+        }
+        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
         const auto fd = std::to_string (ready[1]);
         ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                   static_cast<char*> (nullptr));
