@@ -1320,6 +1320,8 @@ TEST_F (PresetIdentity, aPresetSavedInOneLocaleIsListedLoadedAndDeletedInAnother
     }
 }
 
+namespace
+{
 // Every preset file below a folder with its bytes, to show that nothing on disk changed.
 std::map<juce::String, juce::MemoryBlock> presetFilesBelow (const juce::File& folder)
 {
