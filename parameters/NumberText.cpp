@@ -30,28 +30,27 @@ namespace
 
         return negative;
     }
-
-    // Where both a point and a comma appear, the last is the decimal mark and the other groups
-    // thousands; a lone comma is the decimal mark.
-    juce::String withDecimalPoint (const juce::String& trimmed)
-    {
-        const auto lastPoint = trimmed.lastIndexOfChar ('.');
-        const auto lastComma = trimmed.lastIndexOfChar (',');
-
-        if (lastComma < 0)
-            return trimmed;
-
-        if (lastPoint < 0)
-            return trimmed.indexOfChar (',') == lastComma ? trimmed.replaceCharacter (',', '.') : trimmed;
-
-        return lastPoint > lastComma ? trimmed.removeCharacters (",")
-                                     : trimmed.removeCharacters (".").replaceCharacter (',', '.');
-    }
 } // namespace
+
+juce::String withDecimalPoint (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto lastPoint = trimmed.lastIndexOfChar ('.');
+    const auto lastComma = trimmed.lastIndexOfChar (',');
+
+    if (lastComma < 0)
+        return trimmed;
+
+    if (lastPoint < 0)
+        return trimmed.indexOfChar (',') == lastComma ? trimmed.replaceCharacter (',', '.') : trimmed;
+
+    return lastPoint > lastComma ? trimmed.removeCharacters (",")
+                                 : trimmed.removeCharacters (".").replaceCharacter (',', '.');
+}
 
 std::optional<double> typedNumber (const juce::String& text)
 {
-    const auto utf8 = withDecimalPoint (text.trim()).toStdString();
+    const auto utf8 = withDecimalPoint (text).toStdString();
     const char* first = utf8.data();
     const char* const last = first + utf8.size();
 

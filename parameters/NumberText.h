@@ -23,6 +23,10 @@ std::optional<double> leadingNumber (const juce::String& text);
 // large for a double, two signs.
 std::optional<double> typedNumber (const juce::String& text);
 
+// A typed text trimmed and with its decimal mark made a point by the rule above, so that
+// leadingNumber reads it as typedNumber would ("1.000,5 dB" becomes "1000.5 dB").
+juce::String withDecimalPoint (const juce::String& text);
+
 // The decimal integer a text starts with: leading blanks, an optional sign and decimal digits,
 // held at the int range's ends when it lies beyond them; 0 when the text does not start so.
 int leadingInteger (const juce::String& text);

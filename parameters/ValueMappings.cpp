@@ -143,7 +143,7 @@ float snapLpfValue (float v)
 
 float numberFromText (const juce::String& text)
 {
-    const auto number = NumberText::typedNumber (text);
+    const auto number = NumberText::leadingNumber (NumberText::withDecimalPoint (text));
     if (!number.has_value())
         return std::numeric_limits<float>::quiet_NaN();
 

@@ -17,8 +17,9 @@ float lpfFromNormalised (float x);
 float lpfToNormalised (float v);
 float snapLpfValue (float v);
 
-// The number a host's own value entry was given, read as the editor's entry reads it
-// (NumberText::typedNumber); NaN for a text that is no number, which the wrapper refuses.
+// The number a host's own value entry was given, its decimal mark found as the editor's entry
+// finds it ("-6,5", "1.000,5"); whatever follows the number is ignored ("2,25 dB"). NaN for a
+// text that does not start with a number ("abc", "", "inf", "nan"), which the wrapper refuses.
 float numberFromText (const juce::String& text);
 
 juce::String hpfValueToText (float v, int maximumLength);

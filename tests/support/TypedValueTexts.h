@@ -23,7 +23,6 @@ inline constexpr Row rows[]{
     {"Input", "inf", refused},
     {"Input", "-inf", refused},
     {"Input", "off", refused},
-    {"Input", "1.5 dB", refused},
     {"Output", "x", refused},
     {"Release", "abc", refused},
     {"Release", "", refused},
