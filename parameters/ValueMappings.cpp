@@ -1,6 +1,9 @@
 #include "parameters/ValueMappings.h"
 
+#include "parameters/NumberText.h"
+
 #include <cmath>
+#include <limits>
 
 namespace ValueMappings
 {
@@ -138,15 +141,14 @@ float snapLpfValue (float v)
     return r > maxHz ? lpfOffValue : juce::jlimit (minHz, maxHz, r);
 }
 
-juce::String withDecimalPoint (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    return trimmed.containsChar ('.') ? trimmed : trimmed.replaceFirstOccurrenceOf (",", ".");
-}
-
 float numberFromText (const juce::String& text)
 {
-    return withDecimalPoint (text).getFloatValue();
+    const auto number = NumberText::leadingNumber (NumberText::withDecimalPoint (text));
+    if (!number.has_value())
+        return std::numeric_limits<float>::quiet_NaN();
+
+    constexpr auto largest = (double)std::numeric_limits<float>::max();
+    return (float)juce::jlimit (-largest, largest, *number);
 }
 
 juce::String hpfValueToText (float v, int)
@@ -160,7 +162,8 @@ float hpfTextToValue (const juce::String& text)
     if (isOffText (trimmed))
         return hpfOffValue;
 
-    return snapHpfValue (numberFromText (trimmed));
+    const auto number = numberFromText (trimmed);
+    return std::isnan (number) ? number : snapHpfValue (number);
 }
 
 juce::String lpfValueToText (float v, int)
@@ -174,6 +177,7 @@ float lpfTextToValue (const juce::String& text)
     if (isOffText (trimmed))
         return lpfOffValue;
 
-    return snapLpfValue (numberFromText (trimmed));
+    const auto number = numberFromText (trimmed);
+    return std::isnan (number) ? number : snapLpfValue (number);
 }
 } // namespace ValueMappings

@@ -17,12 +17,9 @@ float lpfFromNormalised (float x);
 float lpfToNormalised (float v);
 float snapLpfValue (float v);
 
-// A typed number with a decimal comma read as a decimal point, unless the text also holds a point
-// ("1,000.5" keeps its comma as a thousands separator).
-juce::String withDecimalPoint (const juce::String& text);
-
-// The number a host's own value entry was given, a decimal comma read as a decimal point ("-6,5"
-// is -6.5, as typed where the comma is the decimal sign); whatever follows the number is ignored.
+// The number a host's own value entry was given, its decimal mark found as the editor's entry
+// finds it ("-6,5", "1.000,5"); whatever follows the number is ignored ("2,25 dB"). NaN for a
+// text that does not start with a number ("abc", "", "inf", "nan"), which the wrapper refuses.
 float numberFromText (const juce::String& text);
 
 juce::String hpfValueToText (float v, int maximumLength);

@@ -1,7 +1,7 @@
 #include "state/HostStateChunk.h"
 
 #include "parameters/ParameterIds.h"
-#include "state/NumberText.h"
+#include "parameters/NumberText.h"
 #include "state/ParameterTreeReader.h"
 #include "state/SafeXml.h"
 #include "state/StateNames.h"

@@ -1,6 +1,6 @@
 #include "state/ParameterTreeReader.h"
 
-#include "state/NumberText.h"
+#include "parameters/NumberText.h"
 #include "state/SafeXml.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "HostedQuarn.h"
 #include "PluginHost.h"
+#include "RawBundle.h"
+#include "TypedValueTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +161,54 @@ TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
                     ASSERT_TRUE (std::isfinite (audio.getSample (c, i)));
             EXPECT_GT (audio.getMagnitude (0, audio.getNumSamples()), 0.1f);
         }
+}
+
+// A host's own value entry asks the controller for the value of a typed text: a text that is no
+// number is refused, and point and comma are read as the editor's entry reads them.
+TEST (HostedBundle, aHostsValueEntryGetsTheEditorsReadingOrARefusal)
+{
+    RawBundle::Quarn quarn;
+    ASSERT_TRUE (quarn.loaded());
+    auto& controller = quarn.controller();
+
+    const auto toTChars = [] (const juce::String& text)
+    {
+        std::vector<Steinberg::Vst::TChar> chars;
+        for (auto p = text.toUTF16(); !p.isEmpty(); ++p)
+            chars.push_back ((Steinberg::Vst::TChar)*p);
+        chars.push_back (0);
+        return chars;
+    };
+
+    // The value the plug-in shows for a normalised value, as a number.
+    const auto shownValue = [&] (Steinberg::Vst::ParamID id, const char* title, double normalised)
+    {
+        Steinberg::Vst::String128 shown{};
+        controller.getParamStringByValue (id, normalised, shown);
+        const auto text = juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*)shown));
+        if (text == "OFF")
+            return juce::String (title) == "HPF" ? 0.0 : 20001.0;
+        return text.getDoubleValue();
+    };
+
+    for (const auto& row : TypedValueTexts::rows)
+    {
+        SCOPED_TRACE (juce::String (row.parameter) + " \"" + row.text + "\"");
+        const auto id = quarn.parameter (row.parameter);
+
+        auto text = toTChars (row.text);
+        Steinberg::Vst::ParamValue normalised = -1.0;
+        const auto result = controller.getParamValueByString (id, text.data(), normalised);
+
+        if (juce::exactlyEqual (row.value, TypedValueTexts::refused))
+        {
+            EXPECT_EQ (result, Steinberg::kResultFalse) << "taken as " << normalised;
+            continue;
+        }
+
+        ASSERT_EQ (result, Steinberg::kResultTrue);
+        ASSERT_TRUE (0.0 <= normalised && normalised <= 1.0) << normalised;
+        EXPECT_NEAR (shownValue (id, row.parameter, normalised), row.value,
+                     1e-3 * std::max (1.0, std::abs (row.value)));
+    }
 }

@@ -67,15 +67,16 @@ TEST_P (EditorInHostRunLoop, drawsAndAClickOnASwitchChangesItsParameter)
     EXPECT_EQ (run.at ("exit-code"), "0");
 }
 
-// The last block said "playing" and none follows: the host's change through the controller must
-// still reach the processor (a project saved then holds it) and the editor (a click then acts on
-// the value the host set, not on the one before).
+// The last block said "playing", 0.1 s before the change, and none follows: the host's change
+// through the controller must still reach the processor within a second (a project saved then
+// holds it) and the editor (a click then acts on the value the host set, not on the one before).
 TEST_P (EditorInHostRunLoop, aHostChangeWithNoBlockAfterAPlayingOneReachesTheProcessorAndTheEditor)
 {
     const auto& run = facts();
     ASSERT_EQ (run.count ("click-after-host-change"), 1u) << "the host did not get as far as the editor";
     EXPECT_EQ (run.at ("block-playing"), "processed");
     EXPECT_EQ (run.at ("click-edit"), "Warm=1");
+    EXPECT_NE (run.at ("host-change-saved-after-ms"), "-1") << "not in a saved state within a second";
     EXPECT_EQ (run.at ("reopened-after-host-change"), "Warm=0");
     EXPECT_EQ (run.at ("click-after-host-change"), "Warm=1");
 }

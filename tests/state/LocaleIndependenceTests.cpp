@@ -33,7 +33,7 @@ TEST (LocaleIndependence, aHostsValueEntryReadsADecimalCommaAsAPoint)
         float expected;
     } rows[]{
         {ids::inGainDb, "-6,5", -6.5f},    {ids::inGainDb, "-6.5", -6.5f},     {ids::outGainDb, "2,25 dB", 2.25f},
-        {ids::clampCeilDb, "-0,5", -0.5f}, {ids::releaseMs, "37,5", 37.5f},    {ids::releaseMs, "1,000.5", 1.0f},
+        {ids::clampCeilDb, "-0,5", -0.5f}, {ids::releaseMs, "37,5", 37.5f},    {ids::releaseMs, "1,000.5", 1000.5f},
         {ids::inputHpf, "123,6", 124.0f},  {ids::inputLpf, "2000,4", 2000.0f}, {ids::inputHpf, "OFF", 0.0f},
         {ids::inGainDb, "12", 12.0f},
     };

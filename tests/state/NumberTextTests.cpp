@@ -1,4 +1,4 @@
-#include "state/NumberText.h"
+#include "parameters/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #include "ScopedLocale.h"
 #include "SliderRig.h"
+#include "TypedValueTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 #include <cstdlib>
 
 namespace
@@ -75,7 +77,8 @@ const TypedText typedTexts[]{
     {inGain, "1,5", 1.5},
     {inGain, "-6,5", -6.5},
     {inGain, "1,5,5", unchanged},
-    {inGain, "1,000.5", unchanged},
+    {inGain, "1,000.5", 30.0},
+    {inGain, "1.000,5", 30.0},
     {inGain, "inf", unchanged},
     {inGain, "nan", unchanged},
     {inGain, "1e999", unchanged},
@@ -178,6 +181,27 @@ TEST (SliderValueText, aCommaDecimalLocaleChangesNeitherTheTextsNorWhatTypedText
     // text as they do in any other locale.
     EXPECT_DOUBLE_EQ (std::strtod ("1,5", nullptr), 1.5);
     checkValueTexts();
+}
+
+// The same table as a host's own entry reads through the bundle: the same value, or the slider
+// keeps its own.
+TEST (SliderValueText, theEditorsEntryReadsTypedTextsAsAHostsEntryDoes)
+{
+    SliderRig::ParameterProcessor processor;
+    EditorSliders rig (processor);
+    const std::map<juce::String, Which> byTitle{{"Input", inGain},    {"Output", outGain}, {"Clamp", clampCeil},
+                                                {"Release", release}, {"HPF", inputHpf},   {"LPF", inputLpf}};
+
+    for (const auto& row : TypedValueTexts::rows)
+    {
+        SCOPED_TRACE (juce::String (row.parameter) + " \"" + row.text + "\"");
+        auto& slider = pick (rig, byTitle.at (row.parameter));
+        slider.setValue (startValues[byTitle.at (row.parameter)], juce::sendNotificationSync);
+        const auto start = slider.getValue();
+
+        const auto refused = juce::exactlyEqual (row.value, TypedValueTexts::refused);
+        EXPECT_NEAR (slider.getValueFromText (row.text), refused ? start : row.value, 1e-9);
+    }
 }
 
 TEST (SliderValueText, setValueLabelKeepsTheFirstLabelsCaption)

@@ -1,11 +1,11 @@
 #include "ui/controls/InteractiveSlider.h"
 
+#include "parameters/NumberText.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/ValueMappings.h"
 #include "ui/common/UiClock.h"
 #include "ui/controls/InlineEditLabel.h"
 #include "ui/controls/InlineInputCapsule.h"
-#include "ui/controls/TypedNumber.h"
 #include "ui/look/UiFonts.h"
 
 #include <cmath>
@@ -123,7 +123,7 @@ double InteractiveSlider::getValueFromText (const juce::String& text)
         return highPass ? ValueMappings::hpfOffValue : ValueMappings::lpfOffValue;
 
     // Anything but a number keeps the value: a typo must never move a filter to an end.
-    const auto number = parseTypedNumber (trimmed);
+    const auto number = NumberText::typedNumber (trimmed);
     if (!number.has_value())
         return current;
 

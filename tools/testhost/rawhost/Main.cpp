@@ -165,15 +165,22 @@ int main (int argc, char* argv[])
     };
     click ("click-edit");
 
-    // The host turns the switch off through the controller, as from its own parameter list, with
-    // the transport still "playing" by the last block and no block after it: stopped a moment
-    // ago, as a user who stops and then changes a parameter.
-    loop.run (700);
-    instance->controller->setParamNormalized (*switchId, 0.0);
-    loop.run (200);
-
-    // Saved now and reopened, the project holds what the processor has.
+    // The host turns the switch off through the controller, as from its own parameter list, 0.1 s
+    // after a block that said "playing" and with no block after it: a user who stops the transport
+    // and then changes a parameter. A project saved meanwhile and reopened holds what the processor has.
     auto reopened = module->createInstance (reopenedHandler, error);
+    module->processBlock (*instance, true);
+    loop.run (100);
+    instance->controller->setParamNormalized (*switchId, 0.0);
+    const auto savedAfterMs = runUntil (
+        loop,
+        [&]
+        {
+            return reopened && module->copyState (*instance, *reopened) &&
+                   reopened->controller->getParamNormalized (*switchId) < 0.5;
+        },
+        1000);
+    std::cout << "host-change-saved-after-ms " << savedAfterMs << "\n";
     if (reopened && module->copyState (*instance, *reopened))
         std::cout << "reopened-after-host-change " << options.switchTitle << "="
                   << static_cast<int> (reopened->controller->getParamNormalized (*switchId) + 0.5) << "\n";

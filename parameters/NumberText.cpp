@@ -1,4 +1,4 @@
-#include "state/NumberText.h"
+#include "parameters/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -31,6 +31,53 @@ namespace
         return negative;
     }
 } // namespace
+
+juce::String withDecimalPoint (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto lastPoint = trimmed.lastIndexOfChar ('.');
+    const auto lastComma = trimmed.lastIndexOfChar (',');
+
+    if (lastComma < 0)
+        return trimmed;
+
+    if (lastPoint < 0)
+        return trimmed.indexOfChar (',') == lastComma ? trimmed.replaceCharacter (',', '.') : trimmed;
+
+    return lastPoint > lastComma ? trimmed.removeCharacters (",")
+                                 : trimmed.removeCharacters (".").replaceCharacter (',', '.');
+}
+
+std::optional<double> typedNumber (const juce::String& text)
+{
+    const auto utf8 = withDecimalPoint (text).toStdString();
+    const char* first = utf8.data();
+    const char* const last = first + utf8.size();
+
+    // from_chars takes neither a '+' nor the "0x" prefix that strtod allows.
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-'))
+        negative = *first++ == '-';
+
+    auto format = std::chars_format::general;
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X'))
+    {
+        format = std::chars_format::hex;
+        first += 2;
+    }
+
+    // A second sign ("+-3", "0x-3") is not a number.
+    if (first == last || *first == '+' || *first == '-')
+        return std::nullopt;
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars (first, last, value, format);
+
+    if (error != std::errc() || end != last || !std::isfinite (value))
+        return std::nullopt;
+
+    return negative ? -value : value;
+}
 
 std::optional<double> leadingNumber (const juce::String& text)
 {
