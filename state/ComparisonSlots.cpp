@@ -226,7 +226,7 @@ void ComparisonSlots::setSlotInfo (int slot, const juce::String& presetName, boo
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
-    const auto name = UnicodeText::trim (presetName);
+    const auto name = UnicodeText::trimAsciiBlanks (presetName);
     presetPath[slot] = name.isEmpty() ? defaultPresetName : name;
 
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
@@ -307,7 +307,7 @@ void ComparisonSlots::setSlotPresetPath (int slot, const juce::String& presetNam
     const juce::ScopedLock sl (stateOperationLock);
     slot = clampSlot (slot);
 
-    const auto name = UnicodeText::trim (presetName);
+    const auto name = UnicodeText::trimAsciiBlanks (presetName);
     if (name != presetPath[slot])
     {
         presetPath[slot] = name;
@@ -357,7 +357,7 @@ bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, c
     if (!loadBlockIntoSlot (slot, block))
         return false;
 
-    setSlotInfo (slot, UnicodeText::trim (presetName).isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
+    setSlotInfo (slot, UnicodeText::trimAsciiBlanks (presetName).isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
                  baselineValues);
     return true;
 }

@@ -18,12 +18,15 @@ const juce::Identifier valueProperty ("value");
 
 bool PresetStore::loadPresetFile (const juce::String& absolutePath)
 {
+    lastLoadFoundNothing = false;
     if (absolutePath.isEmpty() || !juce::File::isAbsolutePath (absolutePath))
         return false;
 
     // Whatever the path names when it is opened (a pipe, a device, a folder) is refused then
     // without blocking: a check beforehand could be overtaken.
-    const auto xml = SafeXml::parseFile (juce::File (absolutePath));
+    bool missing = false;
+    const auto xml = SafeXml::parseFile (juce::File (absolutePath), &missing);
+    lastLoadFoundNothing = missing;
     if (xml == nullptr)
         return false;
 

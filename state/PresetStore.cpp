@@ -28,7 +28,7 @@ bool resolvesToItsOwnPath (const juce::String& name)
     const auto* bytes = name.toRawUTF8();
 
     return Utf8Text::isValid (bytes, std::strlen (bytes)) && name.containsChar ('/') &&
-           !UnicodeText::isWhiteSpace (name[0]) && !UnicodeText::isWhiteSpace (name.getLastCharacter()) &&
+           !UnicodeText::isAsciiBlank (name[0]) && !UnicodeText::isAsciiBlank (name.getLastCharacter()) &&
            !name.startsWithChar ('.') && !name.startsWithChar ('~') && !name.containsChar ('\\') &&
            !name.containsChar (':') && !name.contains ("..") && !name.endsWithIgnoreCase (presetExtension);
 }
@@ -123,10 +123,10 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
     if (root == juce::File())
         return {};
 
-    auto name = UnicodeText::trim (presetName).replaceCharacter ('\\', '/');
+    auto name = UnicodeText::trimAsciiBlanks (presetName).replaceCharacter ('\\', '/');
 
     if (name.endsWithIgnoreCase (presetExtension))
-        name = UnicodeText::trim (name.dropLastCharacters (presetExtension.length()));
+        name = UnicodeText::trimAsciiBlanks (name.dropLastCharacters (presetExtension.length()));
 
     while (name.startsWithChar ('/'))
         name = name.substring (1);

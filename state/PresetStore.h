@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 // The plug-in's preset library on disk: the folder tree under the user's application-data
 // folder, the factory presets written there once per process, listing, name resolution and
 // loading of ".tam" files, and checking and safely writing user presets. Preset names are paths
@@ -31,6 +33,9 @@ public:
     // Loads a preset file into the parameters; false (and nothing changed) for a missing, foreign,
     // oversized or malformed file, or anything but a regular file (never waited on).
     bool loadPresetFile (const juce::String& absolutePath);
+    // Whether the file was gone when the last load opened it: what was checked before may not
+    // hold by then, so only the open tells a vanished preset from a damaged one.
+    bool lastLoadFoundNoFile() const noexcept { return lastLoadFoundNothing.load(); }
 
     static bool validatePresetName (const juce::String& rawName, juce::String& cleanedName, juce::String& errorText);
     static bool isReservedDeviceName (const juce::String& text);
@@ -54,6 +59,7 @@ private:
 
     juce::AudioProcessorValueTreeState& owner;
     juce::File root, factoryFolder, userFolder;
+    std::atomic<bool> lastLoadFoundNothing{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetStore)
 };

@@ -25,10 +25,13 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     return juce::parseXML (text);
 }
 
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, bool* fileWasMissing)
 {
     juce::MemoryBlock data;
-    if (RegularFileRead::read (file, (size_t)maxTextBytes, data) != RegularFileRead::Outcome::read)
+    const auto outcome = RegularFileRead::read (file, (size_t)maxTextBytes, data);
+    if (fileWasMissing != nullptr)
+        *fileWasMissing = outcome == RegularFileRead::Outcome::missing;
+    if (outcome != RegularFileRead::Outcome::read)
         return {};
 
     const auto size = data.getSize();

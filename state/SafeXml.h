@@ -19,7 +19,7 @@ inline constexpr int maxAttributes = 4096;
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
 // Reads only a regular file within the size cap, never waiting on what the path names.
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, bool* fileWasMissing = nullptr);
 
 // The framework's binary XML wrapper (AudioProcessor::copyXmlToBinary): a magic number, a
 // byte count and the UTF-8 text. The same checks as AudioProcessor::getXmlFromBinary, then

@@ -21,7 +21,7 @@ bool StateClipboard::copyFromSlot (ComparisonSlots& slots, int slot)
         return false;
 
     // Never empty once written: a paste names the slot after it.
-    taken.presetPath = UnicodeText::trim (taken.presetPath);
+    taken.presetPath = UnicodeText::trimAsciiBlanks (taken.presetPath);
     if (taken.presetPath.isEmpty())
         taken.presetPath = StateNames::defaultPresetName;
 

@@ -9,6 +9,13 @@ namespace UnicodeText
 {
 bool isWhiteSpace (juce::juce_wchar c) noexcept;
 
+bool isAsciiBlank (juce::juce_wchar c) noexcept;
+
+// New names are cleaned of Unicode's blanks.
 juce::String trim (const juce::String& text);
 juce::String trimEnd (const juce::String& text);
+
+// Names of presets already on disk lose only ASCII blanks at their ends, as every host in the C
+// locale always trimmed them, so a file whose name ends in another blank stays reachable.
+juce::String trimAsciiBlanks (const juce::String& text);
 } // namespace UnicodeText

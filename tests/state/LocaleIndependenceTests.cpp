@@ -214,3 +214,35 @@ TEST (LocaleIndependence, aSavedPresetIsListedAndResolvedInEveryLocale)
     for (const auto& name : saved)
         store.getRootFolder().getChildFile (name + ".tam").deleteFile();
 }
+
+// An older writer kept a name's outer blanks that a host in the C locale did not count as blanks
+// ("Pad" and an ideographic space). Such a file stays listed, loadable and deletable by its own
+// name in every locale; only names typed from now on lose them.
+TEST (LocaleIndependence, aPresetAnOlderWriterNamedWithAnOuterUnicodeBlankStaysReachable)
+{
+    FreshHome home;
+    ParameterOwner owner;
+    PresetStore store (owner.tree, "Quarn");
+    const juce::StringArray names{utf8 ("User/Pad\xe3\x80\x80"), utf8 ("User/\xe2\x80\x83Lead"),
+                                  utf8 ("User/Keys\xc2\xa0")};
+
+    inEveryLocale (
+        [&] (const char*)
+        {
+            for (const auto& name : names)
+            {
+                const auto file = store.getRootFolder().getChildFile (name + ".tam");
+                const auto path = PresetStoreTest::writeFile (
+                    file, "<QuarnParams><PARAM id=\"inGainDb\" value=\"-4.5\"/></QuarnParams>");
+                owner.set (ParameterIds::inGainDb, 0.0f);
+
+                EXPECT_TRUE (store.listPresets().contains (name)) << name;
+                EXPECT_EQ (store.resolvePresetPath (name), path.getFullPathName()) << name;
+                EXPECT_TRUE (store.loadPresetFile (store.resolvePresetPath (name))) << name;
+                EXPECT_FLOAT_EQ (owner.value (ParameterIds::inGainDb), -4.5f) << name;
+
+                EXPECT_TRUE (juce::File (store.resolvePresetPath (name)).deleteFile()) << name;
+                EXPECT_FALSE (file.exists()) << name;
+            }
+        });
+}

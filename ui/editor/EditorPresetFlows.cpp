@@ -99,7 +99,7 @@ void QuarnAudioProcessorEditor::showSavePresetDialog()
         refreshPresetList();
 
     auto& slots = audioProcessor.getSlots();
-    const auto current = UnicodeText::trim (slots.getSlotPresetPath (slots.getActiveSlot()));
+    const auto current = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (slots.getActiveSlot()));
 
     juce::String initialText{"My Preset"};
     if (current.isNotEmpty() && !isFactoryPath (current))
@@ -203,7 +203,7 @@ void QuarnAudioProcessorEditor::deleteCurrentPreset()
     auto& slots = audioProcessor.getSlots();
     PresetToDelete target;
     target.slot = slots.getActiveSlot();
-    target.path = UnicodeText::trim (slots.getSlotPresetPath (target.slot));
+    target.path = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (target.slot));
 
     if (target.path.isEmpty())
     {
@@ -274,7 +274,7 @@ void QuarnAudioProcessorEditor::onDeletePresetConfirmed (int result, const Prese
 
     auto& slots = audioProcessor.getSlots();
     if (slots.getActiveSlot() == target.slot &&
-        UnicodeText::trim (slots.getSlotPresetPath (target.slot)) == target.path)
+        UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (target.slot)) == target.path)
         applyPreset (StateNames::defaultPresetName);
     else
         updatePresetDisplay();

@@ -69,7 +69,7 @@ void QuarnAudioProcessorEditor::stepPreset (int direction)
         return;
 
     auto& slots = audioProcessor.getSlots();
-    auto current = UnicodeText::trim (slots.getSlotPresetPath (slots.isStateA() ? 0 : 1));
+    auto current = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (slots.isStateA() ? 0 : 1));
     if (current.isEmpty())
         current = defaultPath;
 
@@ -84,7 +84,7 @@ void QuarnAudioProcessorEditor::choosePreset (const juce::String& path)
         return;
 
     // Only the file at this very path: on a disk where letter case counts, "KITE" is another preset.
-    const auto name = UnicodeText::trim (path);
+    const auto name = UnicodeText::trimAsciiBlanks (path);
     if (name.isEmpty() || presetExists (name))
     {
         applyPreset (path);
@@ -117,7 +117,7 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (presetStore == nullptr)
         return;
 
-    auto name = UnicodeText::trim (path);
+    auto name = UnicodeText::trimAsciiBlanks (path);
     if (name.isEmpty())
         name = defaultPath;
 
@@ -160,6 +160,16 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     // remove it.
     if (!slots.applyPresetToActiveSlot (found))
     {
+        // Gone between the check and the load (another instance, a linked folder re-pointed): the
+        // slot stays as it was, as for a preset that had already gone.
+        if (presetStore->lastLoadFoundNoFile())
+        {
+            refreshPresetList();
+            updatePresetDisplay();
+            showPresetVanished (found);
+            return;
+        }
+
         slots.setSlotPresetPath (slots.getActiveSlot(), found);
         updatePresetDisplay();
         showPresetLoadFailed (found);
@@ -183,7 +193,7 @@ void QuarnAudioProcessorEditor::updatePresetDisplay()
     auto& slots = audioProcessor.getSlots();
     const auto slot = slots.isStateA() ? 0 : 1;
 
-    auto path = UnicodeText::trim (slots.getSlotPresetPath (slot));
+    auto path = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (slot));
     if (path.isEmpty())
         path = defaultPath;
 
