@@ -9,10 +9,17 @@
 #   3. coming back with a field open: each of the two fields opened, Ardour's main window
 #      clicked, then the plug-in window's title bar or Ardour's toolbar above the editor clicked;
 #      the typed value or name and Return must still reach the field (TRIES times each)
+#   4. going to another window with a field open: 0.3 s and 1.5 s after the value entry (or the
+#      preset name) opens, a click on Ardour's "+" (its New Preset dialog, where a name and Return
+#      must save Ardour's preset), into its "Edit Latency" window (which must keep the focus while
+#      "53" and Return are typed), into an xterm (which must get a typed line) or onto Ardour's
+#      clock (typed digits and Return must move the playhead); the plug-in's Input and its presets
+#      must stay as they were
 # Reported, without bearing on the verdict: whether Space with the pointer over the editor reaches
 # Ardour's transport, and whether the editor's "m" shortcut (Grit) gets its key.
 # QUARN_TYPING_FOCUS=mouse runs openbox with focus following the mouse instead of click-to-focus;
 # QUARN_TYPING_TRIES (default 1) sets how often each way of coming back is tried;
+# QUARN_TYPING_AWAY_TRIES (default 1) sets how often each row of part 4 is tried;
 # QUARN_TYPING_CLICKS=N (default 0) reports, over N clicks into the open name field each followed
 # by a key 0.15 s later, how many keys were sent while the editor's window lacked the focus.
 # Ardour is watched through a Lua action hook (a 0.1 s timer) that writes the transport state and
@@ -412,7 +419,7 @@ xdotool windowmove "$latency_window" $((px + pw + 40)) "$py"
 sleep 0.8
 read -r lx ly < <(window_origin "$latency_window")
 latency_at="$((lx + 114)) $((ly + 22))"
-plus_at="$((px + pw - 156)) $((py + 16))"
+plus_at="$((px + pw - 201)) $((py + 16))"
 xterm -geometry 30x4-10+10 -title 'quarn xterm' -e sh -c 'exec cat > "$1"' sh "$work/xterm.txt" > /dev/null 2>&1 &
 started+=($!)
 xterm_window=""
@@ -433,6 +440,7 @@ top_of() {
     done
     echo "$((w))"
 }
+hex() { if [ -n "$1" ]; then printf '0x%x' "$1"; else echo "none shown"; fi; }
 focus_top() { top_of "$(xdotool getwindowfocus -f 2> /dev/null)"; }
 # Closes a window of Ardour's the way its close button does.
 close_window() { [ -n "$1" ] && { xdotool windowactivate --sync "$1" 2> /dev/null; xdotool key --clearmodifiers alt+F4; sleep 0.6; }; }
@@ -521,18 +529,20 @@ go_elsewhere() {
         line="$line ok"
     else
         elsewhere_failures=$((elsewhere_failures + 1))
-        line="$line FAIL (focus on $focus_on, the clicked window is ${expected:-not shown}; keys there: ${got:-no};"
+        line="$line FAIL (focus in $(hex "$focus_on"), the window clicked is $(hex "$expected"); keys there: ${got:-no};"
         line="$line Input $db_before -> $db_after dB; presets $list_before -> $(user_preset_list))"
     fi
     note "elsewhere: $line"
     elsewhere_rows+=("$line")
 }
 for delay in 0.3 1.5; do
+  for _ in $(seq "${QUARN_TYPING_AWAY_TRIES:-1}"); do
     go_elsewhere value new-preset "$delay"
     go_elsewhere name new-preset "$delay"
     go_elsewhere value latency "$delay"
     go_elsewhere value xterm "$delay"
     go_elsewhere value clock "$delay"
+  done
 done
 close_window "$latency_window"
 
