@@ -402,7 +402,18 @@ for row in "${back_rows[@]}"; do note "coming back ($focus_mode to focus): $row"
 # ---- 4. going to another window while a field is open: each field opened, then 0.3 s or 1.5 s
 # later a click into another window, which must keep the keys typed there; the plug-in's Input and
 # its presets must stay as they were
-shown() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+shown() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1 | grep .; }
+# Runs a command every 0.2 s until it succeeds, for at most SECONDS.
+within() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+ardour_preset() { find "$HOME" -name "*$1*" -not -path "$user_presets/*" 2> /dev/null | grep -q .; }
+moved_from() { [ "$(read_probe position)" != "$1" ]; }
 # Ardour's main window moved below the plug-in window so its clock shows; its latency window
 # opened by the toolbar's latency button and put right of the plug-in window; an xterm in the
 # screen's upper right corner, writing what is typed into it to a file.
@@ -480,6 +491,7 @@ go_elsewhere() {
     xdotool mousemove $at
     xdotool click 1
     sleep 1.2
+    [ "$target" != new-preset ] || within 6 shown '^New Preset$' > /dev/null
     local focus_on
     focus_on=$(focus_top)
     local name
@@ -490,8 +502,7 @@ go_elsewhere() {
             xdotool key ctrl+a
             xdotool type --delay 60 -- "$name"
             xdotool key Return
-            sleep 1.5
-            find "$HOME" -name "*$name*" -not -path "$user_presets/*" 2> /dev/null | grep -q . && got=yes
+            within 4 ardour_preset "$name" && got=yes
             close_window "$(shown '^New Preset$')"
             ;;
         latency)
@@ -505,8 +516,7 @@ go_elsewhere() {
             expected=$(top_of "$xterm_window")
             xdotool type --delay 60 -- "$name"
             xdotool key Return
-            sleep 0.8
-            grep -qx "$name" "$work/xterm.txt" && got=yes
+            within 4 grep -qx "$name" "$work/xterm.txt" && got=yes
             ;;
         clock)
             expected=$(top_of "$main_window")
@@ -514,8 +524,7 @@ go_elsewhere() {
             before=$(read_probe position)
             xdotool type --delay 60 -- "$row""00"
             xdotool key Return
-            sleep 1
-            [ "$(read_probe position)" != "$before" ] && got=yes
+            within 4 moved_from "$before" && got=yes
             ;;
     esac
     [ -n "$expected" ] && [ "$focus_on" = "$expected" ] || got=""
