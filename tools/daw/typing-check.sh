@@ -9,10 +9,17 @@
 #   3. coming back with a field open: each of the two fields opened, Ardour's main window
 #      clicked, then the plug-in window's title bar or Ardour's toolbar above the editor clicked;
 #      the typed value or name and Return must still reach the field (TRIES times each)
+#   4. going to another window with a field open: 0.3 s and 1.5 s after the value entry (or the
+#      preset name) opens, a click on Ardour's "+" (its New Preset dialog, where a name and Return
+#      must save Ardour's preset), into its "Edit Latency" window (which must keep the focus while
+#      "53" and Return are typed), into an xterm (which must get a typed line) or onto Ardour's
+#      clock (typed digits and Return must move the playhead); the plug-in's Input and its presets
+#      must stay as they were
 # Reported, without bearing on the verdict: whether Space with the pointer over the editor reaches
 # Ardour's transport, and whether the editor's "m" shortcut (Grit) gets its key.
 # QUARN_TYPING_FOCUS=mouse runs openbox with focus following the mouse instead of click-to-focus;
 # QUARN_TYPING_TRIES (default 1) sets how often each way of coming back is tried;
+# QUARN_TYPING_AWAY_TRIES (default 1) sets how often each row of part 4 is tried;
 # QUARN_TYPING_CLICKS=N (default 0) reports, over N clicks into the open name field each followed
 # by a key 0.15 s later, how many keys were sent while the editor's window lacked the focus.
 # Ardour is watched through a Lua action hook (a 0.1 s timer) that writes the transport state and
@@ -60,7 +67,7 @@ trap finish EXIT
 trap 'verdict="ERROR: interrupted"; exit 2' INT TERM
 setup_error() { verdict="ERROR: $*; log: $work/check.log"; status=2; exit 2; }
 
-for tool in ardour ardour7-lua Xvfb openbox xdotool xwininfo import convert; do
+for tool in ardour ardour7-lua Xvfb openbox xdotool xwininfo xterm import convert; do
     command -v "$tool" > /dev/null || setup_error "$tool is missing (tools/setup/deps.sh installs it)"
 done
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
@@ -114,7 +121,7 @@ local function tick ()
     local what = ask:read ("l"); ask:close (); os.remove ("$probe/ask")
     if what == "stop" then Editor:access_action ("Transport", "Stop") end
   end
-  local out = { "n=" .. n, "rolling=" .. tostring (Session:transport_rolling ()) }
+  local out = { "n=" .. n, "rolling=" .. tostring (Session:transport_rolling ()), "position=" .. Session:transport_sample () }
   local route = Session:route_by_name ("Q")
   local proc = nil
   if not route:isnil () then proc = route:nth_plugin (0) end
@@ -392,6 +399,162 @@ for way in title toolbar; do
 done
 for row in "${back_rows[@]}"; do note "coming back ($focus_mode to focus): $row"; done
 
+# ---- 4. going to another window while a field is open: each field opened, then 0.3 s or 1.5 s
+# later a click into another window, which must keep the keys typed there; the plug-in's Input and
+# its presets must stay as they were
+shown() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1 | grep .; }
+# Runs a command every 0.2 s until it succeeds, for at most SECONDS.
+within() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.2
+    done
+}
+ardour_preset() { find "$HOME" -name "*$1*" -not -path "$user_presets/*" 2> /dev/null | grep -q .; }
+moved_from() { [ "$(read_probe position)" != "$1" ]; }
+# Ardour's main window moved below the plug-in window so its clock shows; its latency window
+# opened by the toolbar's latency button and put right of the plug-in window; an xterm in the
+# screen's upper right corner, writing what is typed into it to a file.
+window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'; }
+xdotool windowmove "$main_window" 0 660
+sleep 0.8
+read -r mx my < <(window_origin "$main_window")
+clock_at="$((mx + 737)) $((my + 43))"
+xdotool mousemove $((px + 29)) $((py + 16)) click 1
+latency_window=""
+for _ in $(seq 20); do latency_window=$(shown '^Edit Latency$') && [ -n "$latency_window" ] && break; sleep 0.25; done
+[ -n "$latency_window" ] || setup_error "the toolbar's latency button opened no \"Edit Latency\" window"
+xdotool windowmove "$latency_window" $((px + pw + 40)) "$py"
+sleep 0.8
+read -r lx ly < <(window_origin "$latency_window")
+latency_at="$((lx + 114)) $((ly + 22))"
+plus_at="$((px + pw - 201)) $((py + 16))"
+xterm -geometry 30x4-10+10 -title 'quarn xterm' -e sh -c 'exec cat > "$1"' sh "$work/xterm.txt" > /dev/null 2>&1 &
+started+=($!)
+xterm_window=""
+for _ in $(seq 40); do xterm_window=$(shown '^quarn xterm$') && [ -n "$xterm_window" ] && break; sleep 0.25; done
+[ -n "$xterm_window" ] || setup_error "the xterm did not show"
+read -r xterm_at < <(xwininfo -id "$xterm_window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                    /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x + w / 2, y + h / 2}')
+note "another window: Ardour's \"+\" at $plus_at, its latency window at $latency_at, its clock at $clock_at, an xterm at $xterm_at"
+user_preset_list() { ls "$user_presets" 2> /dev/null | tr '\n' '/'; }
+root_window=$(($(xwininfo -root | awk '/Window id:/ {print $4}')))
+# The top-level window (the window manager's frame) holding a window.
+top_of() {
+    local w=$1 parent
+    [ -n "$w" ] || return
+    while parent=$(xwininfo -children -id "$w" 2> /dev/null | awk '/Parent window id:/ {print $4}'); do
+        [ -z "$parent" ] || [ "$((parent))" = "$root_window" ] && break
+        w=$parent
+    done
+    echo "$((w))"
+}
+hex() { if [ -n "$1" ]; then printf '0x%x' "$1"; else echo "none shown"; fi; }
+focus_top() { top_of "$(xdotool getwindowfocus -f 2> /dev/null)"; }
+# Closes a window of Ardour's the way its close button does.
+close_window() { [ -n "$1" ] && { xdotool windowactivate --sync "$1" 2> /dev/null; xdotool key --clearmodifiers alt+F4; sleep 0.6; }; }
+open_field() {
+    if [ "$1" = value ]; then
+        double_press 77 264
+    else
+        press 363 32
+        sleep 0.9
+        shot 4-browser
+        below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; }
+        hover 363 250
+        xdotool click --repeat 25 --delay 30 5
+        sleep 0.6
+        press 230 408
+    fi
+}
+# A row: FIELD (value or name), TARGET, DELAY. Types into the target what it takes and says
+# whether it got there.
+elsewhere_rows=()
+elsewhere_failures=0
+row=0
+go_elsewhere() {
+    local field=$1 target=$2 delay=$3 at expected="" got="" db_before db_after list_before
+    row=$((row + 1))
+    empty_spot
+    db_before=$(input_db)
+    list_before=$(user_preset_list)
+    open_field "$field"
+    sleep "$delay"
+    case $target in
+        new-preset) at=$plus_at ;;
+        latency) at=$latency_at ;;
+        xterm) at=$xterm_at ;;
+        clock) at=$clock_at ;;
+    esac
+    xdotool mousemove $at
+    xdotool click 1
+    sleep 1.2
+    [ "$target" != new-preset ] || within 6 shown '^New Preset$' > /dev/null
+    local focus_on
+    focus_on=$(focus_top)
+    local name
+    name=$(printf 'Away%02d' "$row")
+    case $target in
+        new-preset)
+            expected=$(top_of "$(shown '^New Preset$')")
+            xdotool key ctrl+a
+            xdotool type --delay 60 -- "$name"
+            xdotool key Return
+            within 4 ardour_preset "$name" && got=yes
+            close_window "$(shown '^New Preset$')"
+            ;;
+        latency)
+            expected=$(top_of "$latency_window")
+            xdotool type --delay 60 -- "53"
+            xdotool key Return
+            sleep 0.5
+            [ "$(focus_top)" = "$expected" ] && got=yes
+            ;;
+        xterm)
+            expected=$(top_of "$xterm_window")
+            xdotool type --delay 60 -- "$name"
+            xdotool key Return
+            within 4 grep -qx "$name" "$work/xterm.txt" && got=yes
+            ;;
+        clock)
+            expected=$(top_of "$main_window")
+            local before
+            before=$(read_probe position)
+            xdotool type --delay 60 -- "$row""00"
+            xdotool key Return
+            within 4 moved_from "$before" && got=yes
+            ;;
+    esac
+    [ -n "$expected" ] && [ "$focus_on" = "$expected" ] || got=""
+    sleep 0.3
+    empty_spot
+    shot "4-after-$row"
+    below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; empty_spot; }
+    db_after=$(input_db)
+    local line="$field field, $target clicked after ${delay} s:"
+    if [ -n "$got" ] && [ "$db_after" = "$db_before" ] && [ "$(user_preset_list)" = "$list_before" ]; then
+        line="$line ok"
+    else
+        elsewhere_failures=$((elsewhere_failures + 1))
+        line="$line FAIL (focus in $(hex "$focus_on"), the window clicked is $(hex "$expected"); keys there: ${got:-no};"
+        line="$line Input $db_before -> $db_after dB; presets $list_before -> $(user_preset_list))"
+    fi
+    note "elsewhere: $line"
+    elsewhere_rows+=("$line")
+}
+for delay in 0.3 1.5; do
+  for _ in $(seq "${QUARN_TYPING_AWAY_TRIES:-1}"); do
+    go_elsewhere value new-preset "$delay"
+    go_elsewhere name new-preset "$delay"
+    go_elsewhere value latency "$delay"
+    go_elsewhere value xterm "$delay"
+    go_elsewhere value clock "$delay"
+  done
+done
+close_window "$latency_window"
+
 clicks=${QUARN_TYPING_CLICKS:-0}
 if [ "$clicks" -gt 0 ]; then
     press 363 32
@@ -437,11 +600,11 @@ else
     note "report: the editor's \"m\" shortcut did nothing"
 fi
 
-if [[ $entry == ok* && $naming == ok* && $back_failures == 0 ]]; then
+if [[ $entry == ok* && $naming == ok* && $back_failures == 0 && $elsewhere_failures == 0 ]]; then
     status=0
-    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming; coming back:$coming_back) [${SECONDS}s, $work]"
+    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming; coming back:$coming_back; another window clicked with a field open: ${#elsewhere_rows[@]} of ${#elsewhere_rows[@]} ok) [${SECONDS}s, $work]"
 else
     status=1
-    verdict="FAIL: value entry: $entry; preset name: $naming; coming back:$coming_back [${SECONDS}s, pictures in $work/shots]"
+    verdict="FAIL: value entry: $entry; preset name: $naming; coming back:$coming_back; another window clicked with a field open: $elsewhere_failures of ${#elsewhere_rows[@]} failed [${SECONDS}s, pictures in $work/shots]"
 fi
 exit "$status"

@@ -24,7 +24,7 @@ packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils patch ca-certi
           libfreetype-dev libfontconfig-dev libasound2-dev zlib1g-dev libpng-dev
           libjpeg-dev libflac-dev libvorbis-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14
-          ardour openbox xdotool x11-utils imagemagick)
+          ardour openbox xdotool x11-utils xterm imagemagick)
 
 say() { echo "setup: $*"; }
 

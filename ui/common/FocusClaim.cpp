@@ -52,6 +52,10 @@ void FocusClaim::timerCallback()
         return;
     }
 
-    // Without the system's focus this asks for it as well.
+    // Without the system's focus this asks for it as well. Once the field has had the keys, a
+    // window left without the focus after asking means the user went to another window: the claim
+    // ends there rather than fight for it.
     target->grabKeyboardFocus();
+    if (hadFocus && peer != nullptr && !peer->isFocused())
+        release();
 }

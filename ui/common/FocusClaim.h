@@ -7,8 +7,9 @@
 // takes the focus away around every click, to the host's window, and does not always give it back.
 // For a short while the claim asks again whenever the component lacks the focus: for the window's
 // focus too when the window has none. It ends early when the component, once focused, loses the
-// focus to another component of its focused window (a deliberate move), when another claim is
-// made, or when the component is gone or hidden. Message thread only.
+// focus to another component of its focused window (a deliberate move) or stays without the
+// system's focus after asking for it again (the user went to another window), when another claim
+// is made, or when the component is gone or hidden. Message thread only.
 class FocusClaim : private juce::Timer
 {
 public:
