@@ -357,8 +357,8 @@ bool ComparisonSlots::pasteIntoSlot (int slot, const juce::MemoryBlock& block, c
     if (!loadBlockIntoSlot (slot, block))
         return false;
 
-    setSlotInfo (slot, UnicodeText::trimAsciiBlanks (presetName).isEmpty() ? defaultPresetName : presetName, dirty, withBaseline,
-                 baselineValues);
+    setSlotInfo (slot, UnicodeText::trimAsciiBlanks (presetName).isEmpty() ? defaultPresetName : presetName, dirty,
+                 withBaseline, baselineValues);
     return true;
 }
 
