@@ -61,7 +61,7 @@ TEST (StateMenu, holdsFourFullWidthRowsInOrderWithTheirCaptions)
             EXPECT_EQ (row.getBounds(), juce::Rectangle<int> (0, 32 * i, 160, 32));
             EXPECT_EQ (row.getTextArea(), juce::Rectangle<int> (16, 0, 128, 32)) << "inset 16 on each side";
             EXPECT_TRUE (row.isVisible());
-            EXPECT_FALSE (row.getWantsKeyboardFocus()) << "Return and Space belong to the host";
+            EXPECT_FALSE (row.getWantsKeyboardFocus()) << "a focused row would click on Return or Space";
         }
     }
 }

@@ -31,7 +31,7 @@ public:
     void setCornerRadius (float radius, bool topLeft, bool topRight, bool bottomLeft, bool bottomRight);
     void setSelected (bool shouldBeSelected);
     // Whether Return clicks the button while it has the keyboard focus (JUCE's way, and the
-    // default). Without, Return goes on to the parents and the host.
+    // default). Without, Return goes on to the parents, unhandled.
     void setClicksOnReturn (bool shouldClick) noexcept { clicksOnReturn = shouldClick; }
 
     void animateHoverToRest() { animateHoverTo (0.0f); }

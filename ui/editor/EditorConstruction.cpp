@@ -147,7 +147,8 @@ void QuarnAudioProcessorEditor::setUpPanels()
     optionsPanel.addAndMakeVisible (inputLpfSlider);
     optionsPanel.addAndMakeVisible (hpfLabel);
     optionsPanel.addAndMakeVisible (lpfLabel);
-    // These keep the keyboard focus a click gives them, but Return always goes to the host.
+    // These keep the keyboard focus a click gives them, but never click on Return: it is left
+    // unhandled for the host (on Linux it stays with the editor's window while that has the focus).
     for (auto* button : {&clipOneButton, &clipTwoButton, &filterTypeButton})
     {
         extraPanel.addAndMakeVisible (button);

@@ -1,5 +1,6 @@
-// Single keys for the most used actions. Keys the editor does not use go on to the host, and so do
-// all keys while text is being typed or a dialog is asking something.
+// Single keys for the most used actions. Keys the editor does not use, and all keys while text is
+// being typed or a dialog is asking something, are left unhandled; they reach the host only where
+// the host passes them on (on Linux they stay with the editor's window while it has the focus).
 #include "ui/editor/QuarnAudioProcessorEditor.h"
 
 #include "parameters/ParameterIds.h"

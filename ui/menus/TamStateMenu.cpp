@@ -38,8 +38,8 @@ void TamStateMenu::setUpRow (BarButton& row, Action action)
     row.setTextInset (16);
     row.setToggleStyle();
 
-    // A focused button clicks on Return or Space, which belong to the host: the rows are for the
-    // mouse only, and the keys reach the call-out box (Escape closes it).
+    // A focused button clicks on Return or Space, which the menu leaves to the editor and host:
+    // the rows are for the mouse only, and the keys reach the call-out box (Escape closes it).
     row.setWantsKeyboardFocus (false);
 
     row.onClick = [menu = SafePointer<TamStateMenu> (this), action = std::move (action)]
