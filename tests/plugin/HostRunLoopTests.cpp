@@ -1,7 +1,8 @@
 // The bundle's editor in a host written against the VST3 interfaces alone (quarn-rawhost, on an X
 // server of its own), once with a run loop that keeps calling the plug-in's descriptor handlers and
 // once with one that calls each only once, as some hosts' loops do; then closed by hosts that
-// unregister in other ways and close the editor and the plug-in in either order.
+// unregister in other ways and close the editor and the plug-in in either order, or closed beside
+// a second instance's editor that must go on working.
 
 #include <juce_core/juce_core.h>
 
