@@ -95,11 +95,13 @@ asan_unit_tests()
 # The bundle in the test host, sent blocks larger than the host announced: a write past the
 # wrapper's buffers fails here even where the audio would come out right. And in the raw host,
 # closed in the orders some hosts close it (the plug-in before its open editor, the run loop's
-# handlers let go of late): a use of a freed object fails here even where nothing crashes.
+# handlers let go of late), and with a second editor left open beside a closed one (served by the
+# plug-in's own thread where the host stops its tick): a use of a freed object fails here even
+# where nothing crashes.
 asan_bundle_tests()
 {
     ASAN_OPTIONS="detect_leaks=0 halt_on_error=1" build-asan/tests/quarn_host_tests \
-        --gtest_filter='HostBlockSize.*:Closings/HostClosing.*'
+        --gtest_filter='HostBlockSize.*:Closings/HostClosing.*:Hosts/EditorBesideAClosedOne.*'
 }
 
 # The widgets must also leak nothing. The value-entry and slot-menu tests use a real window, its

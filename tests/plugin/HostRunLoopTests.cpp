@@ -1,7 +1,8 @@
 // The bundle's editor in a host written against the VST3 interfaces alone (quarn-rawhost, on an X
 // server of its own), once with a run loop that keeps calling the plug-in's descriptor handlers and
 // once with one that calls each only once, as some hosts' loops do; then closed by hosts that
-// unregister in other ways and close the editor and the plug-in in either order.
+// unregister in other ways and close the editor and the plug-in in either order, or closed beside
+// a second instance's editor that must go on working.
 
 #include <juce_core/juce_core.h>
 
@@ -152,3 +153,50 @@ INSTANTIATE_TEST_SUITE_P (Closings, HostClosing,
                               return std::string (test.param.runLoop) + "_" + test.param.unregister + "_" +
                                      juce::String (test.param.close).replace ("-", "_").toStdString();
                           });
+
+namespace
+{
+struct BesideAClosedEditor
+{
+    const char* host;      // "loop-ticks" on after the first editor closes, or its "tick-stops"
+    bool hostKeepsCalling; // the host's timer and descriptor callbacks go on
+};
+
+void PrintTo (const BesideAClosedEditor& c, std::ostream* out)
+{
+    *out << c.host;
+}
+
+class EditorBesideAClosedOne : public ::testing::TestWithParam<BesideAClosedEditor>
+{
+protected:
+    const Facts& facts() { return rawHostRun ("persistent", {"--other-editor", GetParam().host}); }
+};
+} // namespace
+
+// Two instances' editors on one run loop, each frame handing out a run-loop object of its own, as
+// some hosts' frames do; the first closes. The second goes on drawing and answering clicks: where
+// the host's loop goes on ticking, its timer and descriptor callbacks keep coming; where the host
+// stops its tick when any editor closes (one tick for all editors), the plug-in's editor must not
+// stop with it.
+TEST_P (EditorBesideAClosedOne, goesOnDrawingAndAnsweringClicks)
+{
+    const auto& run = facts();
+    ASSERT_EQ (run.count ("other-click"), 1u) << "the host did not get as far as the second editor";
+    EXPECT_NE (run.at ("other-drawn-after-ms"), "-1");
+    EXPECT_EQ (run.at ("other-click"), "Warm=1");
+    EXPECT_NE (run.at ("other-redrawn-after-ms"), "-1") << "the click was not shown within two seconds";
+    if (GetParam().hostKeepsCalling)
+    {
+        EXPECT_GT (run.at ("after-close-timer-calls").getIntValue(), 0);
+        EXPECT_GT (run.at ("after-close-descriptor-calls").getIntValue(), 0);
+    }
+    EXPECT_EQ (run.count ("registrations-after-close") ? run.at ("registrations-after-close") : "none", "0");
+    EXPECT_EQ (run.at ("exit-code"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorBesideAClosedOne,
+                          ::testing::Values (BesideAClosedEditor{"loop-ticks", true},
+                                             BesideAClosedEditor{"tick-stops", false}),
+                          [] (const auto& test)
+                          { return juce::String (test.param.host).replace ("-", "_").toStdString(); });

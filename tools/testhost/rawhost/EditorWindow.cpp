@@ -83,16 +83,32 @@ void EditorWindow::detach()
     view = nullptr;
 }
 
-EditorWindow::Picture EditorWindow::capture (const std::string& ppmFile)
+std::vector<std::uint32_t> EditorWindow::capturePixels()
 {
-    Picture picture;
+    std::vector<std::uint32_t> pixels;
     if (display == nullptr || width <= 0 || height <= 0)
-        return picture;
+        return pixels;
 
-    // The server's framebuffer, the editor's window included: our own server, so nothing covers it.
+    // The server's framebuffer, the editor's window included: our own server, so nothing covers it
+    // but the host's own windows.
     auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
                              AllPlanes, ZPixmap);
     if (image == nullptr)
+        return pixels;
+
+    pixels.reserve (static_cast<size_t> (width) * static_cast<size_t> (height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back (static_cast<std::uint32_t> (XGetPixel (image, x, y) & 0xffffff));
+    XDestroyImage (image);
+    return pixels;
+}
+
+EditorWindow::Picture EditorWindow::capture (const std::string& ppmFile)
+{
+    Picture picture;
+    const auto pixels = capturePixels();
+    if (pixels.empty())
         return picture;
 
     std::ofstream ppm;
@@ -104,20 +120,17 @@ EditorWindow::Picture EditorWindow::capture (const std::string& ppmFile)
 
     std::unordered_set<std::uint32_t> colours;
     long hostPixels = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (const auto pixel : pixels)
+    {
+        colours.insert (pixel);
+        hostPixels += pixel == hostColour ? 1 : 0;
+        if (ppm.is_open())
         {
-            const auto pixel = static_cast<std::uint32_t> (XGetPixel (image, x, y) & 0xffffff);
-            colours.insert (pixel);
-            hostPixels += pixel == hostColour ? 1 : 0;
-            if (ppm.is_open())
-            {
-                const char rgb[]{static_cast<char> (pixel >> 16), static_cast<char> (pixel >> 8),
-                                 static_cast<char> (pixel)};
-                ppm.write (rgb, 3);
-            }
+            const char rgb[]{static_cast<char> (pixel >> 16), static_cast<char> (pixel >> 8),
+                             static_cast<char> (pixel)};
+            ppm.write (rgb, 3);
         }
-    XDestroyImage (image);
+    }
 
     picture.width = width;
     picture.height = height;

@@ -4,7 +4,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace RawHost
 {
@@ -33,6 +35,9 @@ public:
         double hostColourShare = 1.0; // of the editor's area still showing the host's colour
     };
     Picture capture (const std::string& ppmFileOrEmpty = {});
+
+    // The editor's area as it shows now, a 0xRRGGBB value per pixel, row by row.
+    std::vector<std::uint32_t> capturePixels();
 
     // A left click as the X server would deliver it, to the innermost window at x, y.
     bool click (int x, int y);

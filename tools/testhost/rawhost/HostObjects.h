@@ -6,6 +6,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
+#include <mutex>
 #include <vector>
 
 namespace RawHost
@@ -34,7 +35,8 @@ private:
     HostRunLoop* loop;
 };
 
-// Records the edits the plug-in reports, as a host's automation would.
+// Records the edits the plug-in reports, as a host's automation would. A plug-in whose host has
+// stopped serving it reports them from a thread of its own.
 class ComponentHandler final : public Steinberg::Vst::IComponentHandler
 {
 public:
@@ -43,12 +45,17 @@ public:
         Steinberg::Vst::ParamID id;
         double value;
     };
-    std::vector<Edit> edits;
+    std::vector<Edit> edits() const
+    {
+        const std::scoped_lock lock (editsLock);
+        return reported;
+    }
 
     Steinberg::tresult PLUGIN_API beginEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API performEdit (Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {
-        edits.push_back ({id, value});
+        const std::scoped_lock lock (editsLock);
+        reported.push_back ({id, value});
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit (Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
@@ -59,13 +66,17 @@ public:
         return queryAny<Steinberg::Vst::IComponentHandler> (*this, queried, obj);
     }
     RAWHOST_STATIC_REFCOUNT
+
+private:
+    mutable std::mutex editsLock;
+    std::vector<Edit> reported;
 };
 
 // The editor's frame, which hands out the run loop.
 class PlugFrame final : public Steinberg::IPlugFrame
 {
 public:
-    explicit PlugFrame (HostRunLoop& l)
+    explicit PlugFrame (Steinberg::Linux::IRunLoop& l)
         : loop (l)
     {
     }
@@ -79,6 +90,6 @@ public:
     RAWHOST_STATIC_REFCOUNT
 
 private:
-    HostRunLoop& loop;
+    Steinberg::Linux::IRunLoop& loop;
 };
 } // namespace RawHost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <poll.h>
+#include <thread>
 
 namespace RawHost
 {
@@ -51,6 +52,7 @@ Steinberg::tresult HostRunLoop::registerTimer (Steinberg::Linux::ITimerHandler* 
     if (handler == nullptr || milliseconds == 0)
         return Steinberg::kInvalidArgument;
     handler->addRef();
+    ticking = true;
     const auto interval = static_cast<long long> (milliseconds);
     timers.push_back ({handler, interval, nowMs() + interval});
     return Steinberg::kResultTrue;
@@ -110,6 +112,7 @@ void HostRunLoop::runTimers (long long now)
         if (it == timers.end())
             continue;
         it->dueMs = now + it->intervalMs;
+        ++timerCallCount;
         t.handler->onTimer();
     }
 }
@@ -120,6 +123,11 @@ void HostRunLoop::run (int milliseconds)
     for (auto now = nowMs(); now < end; now = nowMs())
     {
         releaseRemoved();
+        if (!ticking)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (end - now));
+            continue;
+        }
 
         auto wait = end - now;
         for (const auto& t : timers)

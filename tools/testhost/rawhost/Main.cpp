@@ -5,10 +5,13 @@
 // "playing", with no block after it, reached the processor and the editor. Then it closes the
 // editor and the plug-in, the editor first or (as some hosts do) last, and reports what the plug-in
 // left registered in the run loop, whose unregister calls remove every entry of a handler or, as
-// in some hosts, one per call.
+// in some hosts, one per call. With `--other-editor`, a second instance's editor opens beside the
+// first before that closes, and the host's loop goes on ticking or, as in some hosts, stops its
+// tick: does the second still draw and answer?
 //
 //   quarn-rawhost BUNDLE [--run-loop once|persistent] [--unregister all|one]
-//                 [--close editor-first|plugin-first] [--switch TITLE X Y] [--picture FILE.ppm]
+//                 [--close editor-first|plugin-first] [--other-editor none|loop-ticks|tick-stops]
+//                 [--switch TITLE X Y] [--picture FILE.ppm]
 
 #include "EditorWindow.h"
 #include "PluginModule.h"
@@ -29,6 +32,12 @@ struct Options
     HostRunLoop::Handlers handlers = HostRunLoop::Handlers::persistent;
     HostRunLoop::Removal removal = HostRunLoop::Removal::all;
     bool pluginClosedFirst = false;
+    enum class OtherEditor
+    {
+        none,
+        loopTicks,
+        tickStops
+    } otherEditor = OtherEditor::none;
     int switchX = 456, switchY = 144; // the middle of the Warm switch in the 800 by 480 window
 };
 
@@ -45,6 +54,13 @@ bool parse (int argc, char* argv[], Options& o)
                 std::strcmp (argv[++i], "one") == 0 ? HostRunLoop::Removal::onePerCall : HostRunLoop::Removal::all;
         else if (arg == "--close" && i + 1 < argc)
             o.pluginClosedFirst = std::strcmp (argv[++i], "plugin-first") == 0;
+        else if (arg == "--other-editor" && i + 1 < argc)
+        {
+            const std::string value = argv[++i];
+            o.otherEditor = value == "loop-ticks"   ? Options::OtherEditor::loopTicks
+                            : value == "tick-stops" ? Options::OtherEditor::tickStops
+                                                    : Options::OtherEditor::none;
+        }
         else if (arg == "--picture" && i + 1 < argc)
             o.picture = argv[++i];
         else if (arg == "--switch" && i + 3 < argc)
@@ -81,15 +97,68 @@ long long runUntil (HostRunLoop& loop, const std::function<bool()>& condition, i
 std::string lastEdit (const ComponentHandler& handler, Steinberg::Vst::ParamID id, size_t from)
 {
     std::string result = "none";
-    for (auto i = from; i < handler.edits.size(); ++i)
-        if (handler.edits[i].id == id)
-            result = std::to_string (static_cast<int> (handler.edits[i].value + 0.5));
+    const auto edits = handler.edits();
+    for (auto i = from; i < edits.size(); ++i)
+        if (edits[i].id == id)
+            result = std::to_string (static_cast<int> (edits[i].value + 0.5));
     return result;
 }
 
 bool editedSince (const ComponentHandler& handler, Steinberg::Vst::ParamID id, size_t from)
 {
     return lastEdit (handler, id, from) != "none";
+}
+// A second instance's editor opens, its frame handing out a run-loop object of its own over the same
+// loop, as some hosts' frames do; then the first editor closes, and the host's loop goes on ticking
+// or stops its tick. Reports the host's calls to the plug-in in the half second after the close,
+// whether a click on the second editor's switch reached the host and how soon the second editor
+// showed it (-1: not within two seconds).
+bool closeBesideOther (PluginModule& module, HostRunLoop& loop, EditorWindow& first, ComponentHandler& otherHandler,
+                       const Options& options)
+{
+    std::string error;
+    auto other = module.createInstance (otherHandler, error);
+    const auto switchId = other ? module.findParameter (*other, options.switchTitle) : std::nullopt;
+    RunLoopFront front (loop);
+    PlugFrame frame (front);
+    EditorWindow window; // over the first one, which stays open beneath it when its editor closes
+    if (!switchId || !window.isOpen() || !window.attach (*other->controller, frame, error))
+    {
+        std::cerr << "quarn-rawhost: the other editor: " << error << "\n";
+        return false;
+    }
+
+    const auto drawn = [&]
+    {
+        const auto picture = window.capture();
+        return picture.hostColourShare < 0.01 && picture.distinctColours >= 64;
+    };
+    std::cout << "other-drawn-after-ms " << runUntil (loop, drawn, 15000) << "\n";
+
+    first.detach();
+    if (options.otherEditor == Options::OtherEditor::tickStops)
+        loop.stopTick();
+
+    const auto timerCalls = loop.timerCalls();
+    const auto handlerCalls = loop.handlerCalls();
+    loop.run (500);
+    std::cout << "after-close-timer-calls " << loop.timerCalls() - timerCalls << "\n"
+              << "after-close-descriptor-calls " << loop.handlerCalls() - handlerCalls << "\n";
+
+    const auto before = window.capturePixels();
+    const auto from = otherHandler.edits().size();
+    window.click (options.switchX, options.switchY);
+    runUntil (
+        loop, [&] { return editedSince (otherHandler, *switchId, from); }, 2000);
+    std::cout << "other-click " << options.switchTitle << "=" << lastEdit (otherHandler, *switchId, from) << "\n";
+    std::cout << "other-redrawn-after-ms "
+              << runUntil (
+                     loop, [&] { return window.capturePixels() != before; }, 2000)
+              << "\n";
+
+    window.detach();
+    PluginModule::release (*other);
+    return true;
 }
 } // namespace
 
@@ -102,7 +171,8 @@ int main (int argc, char* argv[])
     if (!parse (argc, argv, options))
     {
         std::cerr << "usage: quarn-rawhost BUNDLE [--run-loop once|persistent] [--unregister all|one] "
-                     "[--close editor-first|plugin-first] [--switch TITLE X Y] [--picture FILE.ppm]\n";
+                     "[--close editor-first|plugin-first] [--other-editor none|loop-ticks|tick-stops] "
+                     "[--switch TITLE X Y] [--picture FILE.ppm]\n";
         return 2;
     }
 
@@ -157,7 +227,7 @@ int main (int argc, char* argv[])
 
     const auto click = [&] (const char* label)
     {
-        const auto from = handler.edits.size();
+        const auto from = handler.edits().size();
         window.click (options.switchX, options.switchY);
         runUntil (
             loop, [&] { return editedSince (handler, *switchId, from); }, 10000);
@@ -195,6 +265,13 @@ int main (int argc, char* argv[])
     // Only where the host stops serving the plug-in's descriptors does the plug-in need a fast timer.
     std::cout << "timers-registered " << loop.timersRegistered() << "\n"
               << "timer-interval-ms " << loop.fastestTimerMs() << "\n";
+
+    if (options.otherEditor != Options::OtherEditor::none)
+    {
+        ComponentHandler otherHandler;
+        if (!closeBesideOther (*module, loop, window, otherHandler, options))
+            return 1;
+    }
 
     if (options.pluginClosedFirst)
     {
