@@ -35,7 +35,8 @@ public:
 private:
     juce::uint32 lengthMs (int numSamples) const noexcept
     {
-        return (juce::uint32)std::ceil (1000.0 * std::clamp (numSamples, 0, 1 << 22) / rate);
+        // Held far below the counter's range, so three of them cannot wrap.
+        return (juce::uint32)std::ceil (std::min (1000.0 * std::max (numSamples, 0) / rate, 1.0e8));
     }
 
     double rate = 44100.0;
