@@ -97,6 +97,17 @@ public:
         EXPECT_TRUE (instance.has_value()) << error;
     }
 
+    // Closed as a host closes it, before the handler the controller calls goes: the controller
+    // may still have a call for it queued (a restart after a restored state).
+    ~Quarn()
+    {
+        if (instance)
+            RawHost::PluginModule::release (*instance);
+    }
+
+    Quarn (const Quarn&) = delete;
+    Quarn& operator= (const Quarn&) = delete;
+
     bool loaded() const { return instance.has_value(); }
     Vst::IEditController& controller() { return *instance->controller; }
 
