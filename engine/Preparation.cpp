@@ -98,6 +98,23 @@ void QuarnEngine::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     dualMonoSmooth.setCurrentAndTargetValue (linkMode != 0 ? 1.0f : 0.0f);
 }
 
+// Every smoothed value at its target, as prepare leaves them.
+void QuarnEngine::settleSmoothing()
+{
+    const auto settle = [] (auto& smoothed) { smoothed.setCurrentAndTargetValue (smoothed.getTargetValue()); };
+
+    for (auto* smoothed :
+         {&inGainSmooth, &outGainSmooth, &hpfOnSmooth, &lpfOnSmooth, &ceilingGainSmooth, &releaseCoefSmooth,
+          &safeOnSmooth, &dualMonoSmooth, &safeCoefSmooth, &bypassMixSmooth, &declickFadeSmooth})
+        settle (*smoothed);
+
+    settle (hpfCutoffSmooth);
+    settle (lpfCutoffSmooth);
+
+    for (auto& control : switches)
+        settle (control.smooth);
+}
+
 void QuarnEngine::reset()
 {
     clampStage.reset();

@@ -3,6 +3,8 @@
 #include "engine/TransferCurves.h"
 #include "parameters/ValueMappings.h"
 
+#include <utility>
+
 using Switch = SwitchParameters::Index;
 
 // The block frame: reads the parameters once, sets the smoothing targets, handles link and
@@ -24,11 +26,31 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int c = 0; c < numChannels; ++c)
         NonFiniteGuard::replaceWithSilence (buffer.getWritePointer (c), numSamples);
 
+    // After a gap there is nothing heard to fade from.
+    const auto resumed = std::exchange (resumingAfterGap, false);
+    if (resumed)
+        stateReloaded = false;
+
     startDeclickIfReloaded (numChannels);
 
     const auto block = readBlockValues();
 
     bypassMixSmooth.setTargetValue (block.bypass ? 0.0f : 1.0f);
+    safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
+    dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
+    applyLinkChange (block.linkMode);
+    retargetSafetyRelease (block.limiterMode);
+    setBlockTargets (block);
+
+    const auto inputLevel =
+        std::max (buffer.getMagnitude (0, 0, numSamples), buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
+    carryOutOwedResets (inputLevel <= 1.0e-6f || resumed);
+    clearRungOutWarmTail (inputLevel <= 1.0e-6f, numSamples);
+    advanceWander (numSamples, block.releaseCoef);
+
+    if (resumed)
+        settleSmoothing();
+
     auto crossfade = bypassMixSmooth.isSmoothing() || bypassMixSmooth.getCurrentValue() < 0.9999f ||
                      bypassMixSmooth.getTargetValue() < 0.9999f;
 
@@ -39,18 +61,6 @@ void QuarnEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     }
 
     const auto fullyBypassed = !bypassMixSmooth.isSmoothing() && bypassMixSmooth.getCurrentValue() <= 1.0e-4f;
-
-    safeOnSmooth.setTargetValue (block.limiterMode != 0 ? 1.0f : 0.0f);
-    dualMonoSmooth.setTargetValue (block.linkMode != 0 ? 1.0f : 0.0f);
-    applyLinkChange (block.linkMode);
-    retargetSafetyRelease (block.limiterMode);
-    setBlockTargets (block);
-
-    const auto inputLevel =
-        std::max (buffer.getMagnitude (0, 0, numSamples), buffer.getMagnitude (numChannels > 1 ? 1 : 0, 0, numSamples));
-    carryOutOwedResets (inputLevel <= 1.0e-6f);
-    clearRungOutWarmTail (inputLevel <= 1.0e-6f, numSamples);
-    advanceWander (numSamples, block.releaseCoef);
 
     if (fullyBypassed)
         processBypassedBlock (buffer, numChannels);

@@ -48,6 +48,11 @@ public:
     // The live parameters were replaced: the next block fades in from the last output.
     void markStateReloaded() noexcept { stateReloaded = true; }
 
+    // No block came for a while (see BlockGap), so nothing was heard since the last one: the
+    // next block plays the present settings from its first sample, as after prepare, with no
+    // glide and no declick fade from what was last heard. Audio thread, before process.
+    void resumeAfterGap() noexcept { resumingAfterGap = true; }
+
     EditorExchange& exchange() noexcept { return editorExchange; }
     const EditorExchange& exchange() const noexcept { return editorExchange; }
 
@@ -71,6 +76,7 @@ private:
     // Preparation and ramps
     void allocateRamps (int length);
     void fillRamps (int count);
+    void settleSmoothing();
 
     // The block frame
     BlockValues readBlockValues();
@@ -158,6 +164,7 @@ private:
     int wanderSamplesLeft = 0;
 
     std::atomic<bool> stateReloaded{false};
+    bool resumingAfterGap = false;
     float declickHold[2]{};
     float lastOutput[2]{};
 

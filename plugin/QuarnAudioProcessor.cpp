@@ -2,6 +2,7 @@
 
 #include "parameters/ParameterIds.h"
 #include "parameters/ParameterLayout.h"
+#include "state/MillisecondClock.h"
 
 std::unique_ptr<PresetStore> QuarnAudioProcessor::userPresetStore (juce::AudioProcessorValueTreeState& parameters)
 {
@@ -47,12 +48,18 @@ void QuarnAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 {
     slots.fillInactiveSlotOnFirstPrepare();
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+    blockGap.restart (MillisecondClock::now(), maximumExpectedSamplesPerBlock, sampleRate);
 }
 
 void QuarnAudioProcessor::releaseResources() {}
 
 void QuarnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // A host whose transport stopped may send no blocks until it plays again (Qtractor without
+    // monitoring): what changed meanwhile was never heard, so it must not glide in.
+    if (buffer.getNumSamples() > 0 && blockGap.startsAfterGap (MillisecondClock::now(), buffer.getNumSamples()))
+        engine.resumeAfterGap();
+
     engine.process (buffer);
     blocksProcessed.fetch_add (1, std::memory_order_relaxed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockGap.h"
 #include "engine/QuarnEngine.h"
 #include "state/ComparisonSlots.h"
 #include "state/HostStateChunk.h"
@@ -81,6 +82,7 @@ private:
     std::atomic<bool> stateChangePending{false};
     std::atomic<int> stateChangeCounter{0};
     std::atomic<juce::uint32> blocksProcessed{0};
+    BlockGap blockGap;
 
     juce::AudioProcessorValueTreeState valueTreeState;
     QuarnEngine engine;

@@ -4,8 +4,9 @@
 
 #include <atomic>
 
-// The millisecond counter the change-tracking deadlines are measured on. Tests swap the source
-// to step the clock by hand, across the counter's wrap-around included.
+// The millisecond counter the change-tracking deadlines and the gaps between the host's blocks
+// are measured on. Tests swap the source to step the clock by hand, across the counter's
+// wrap-around included.
 namespace MillisecondClock
 {
 using Source = juce::uint32 (*)();

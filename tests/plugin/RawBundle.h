@@ -6,6 +6,7 @@
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
+#include <optional>
 #include <vector>
 
 // The built bundle driven through the VST3 interfaces alone (the raw host's module loader), for
@@ -96,6 +97,17 @@ public:
         EXPECT_TRUE (instance.has_value()) << error;
     }
 
+    // Closed as a host closes it, before the handler the controller calls goes: the controller
+    // may still have a call for it queued (a restart after a restored state).
+    ~Quarn()
+    {
+        if (instance)
+            RawHost::PluginModule::release (*instance);
+    }
+
+    Quarn (const Quarn&) = delete;
+    Quarn& operator= (const Quarn&) = delete;
+
     bool loaded() const { return instance.has_value(); }
     Vst::IEditController& controller() { return *instance->controller; }
 
@@ -104,6 +116,29 @@ public:
         const auto id = module->findParameter (*instance, title);
         EXPECT_TRUE (id.has_value()) << title;
         return id.value_or (Vst::kNoParamId);
+    }
+
+    // The normalised value of a text as the controller reads it (-1 when refused).
+    double normalised (Vst::ParamID id, const juce::String& text)
+    {
+        std::vector<Vst::TChar> chars;
+        for (auto p = text.toUTF16(); !p.isEmpty(); ++p)
+            chars.push_back ((Vst::TChar)*p);
+        chars.push_back (0);
+        Vst::ParamValue value = -1.0;
+        return controller().getParamValueByString (id, chars.data(), value) == kResultTrue ? value : -1.0;
+    }
+
+    // Saved as a host saves it and restored into another instance, component then controller.
+    bool copyStateTo (Quarn& other) { return module->copyState (*instance, *other.instance); }
+
+    // The blocks that follow carry a transport that plays or stands; without it, none.
+    void setTransport (bool playing)
+    {
+        context = Vst::ProcessContext{};
+        context->sampleRate = 48000.0;
+        context->tempo = 120.0;
+        context->state = Vst::ProcessContext::kTempoValid | (playing ? Vst::ProcessContext::kPlaying : 0);
     }
 
     // Its stereo buses on, activated for blocks of up to `announced` samples, as setupProcessing says.
@@ -139,6 +174,7 @@ public:
         data.inputs = &input;
         data.outputs = &output;
         data.inputParameterChanges = &parameterChanges;
+        data.processContext = context ? &*context : nullptr;
 
         const auto result = instance->processor->process (data);
         lastSilenceFlags = output.silenceFlags;
@@ -152,5 +188,6 @@ private:
     RawHost::ComponentHandler handler;
     std::optional<RawHost::PluginModule> module;
     std::optional<RawHost::PluginModule::Instance> instance;
+    std::optional<Vst::ProcessContext> context;
 };
 } // namespace RawBundle

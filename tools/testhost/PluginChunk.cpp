@@ -50,6 +50,11 @@ juce::MemoryBlock pluginChunkInHostState (const juce::MemoryBlock& hostState)
     return withoutPrivateData (chunk);
 }
 
+juce::MemoryBlock pluginChunkInComponentState (const juce::MemoryBlock& componentState)
+{
+    return withoutPrivateData (componentState);
+}
+
 juce::MemoryBlock hostStateForPluginChunk (const juce::MemoryBlock& pluginChunk)
 {
     juce::XmlElement state ("VST3PluginState");

@@ -12,6 +12,9 @@ namespace TestHost
 // The plug-in's own chunk, without the wrapper's private data; empty when there is none.
 juce::MemoryBlock pluginChunkInHostState (const juce::MemoryBlock& hostState);
 
+// The plug-in's own chunk in a component state as the component wrote it.
+juce::MemoryBlock pluginChunkInComponentState (const juce::MemoryBlock& componentState);
+
 // A host state whose component chunk is the given plug-in chunk, without private data.
 juce::MemoryBlock hostStateForPluginChunk (const juce::MemoryBlock& pluginChunk);
 

@@ -7,6 +7,8 @@
 #include "parameters/ParameterIds.h"
 
 #include <X11/Xlib.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
 
 namespace TestHost
 {
@@ -211,6 +213,25 @@ void Plugin::setState (const juce::MemoryBlock& state)
 juce::MemoryBlock Plugin::getPluginChunk()
 {
     return pluginChunkInHostState (getState());
+}
+
+juce::MemoryBlock Plugin::getProcessorChunk()
+{
+    struct ComponentState final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::MemoryStream stream;
+            if (auto* component = client.getIComponentPtr();
+                component != nullptr && component->getState (&stream) == Steinberg::kResultOk)
+                state.append (stream.getData(), (size_t)stream.getSize());
+        }
+
+        juce::MemoryBlock state;
+    } visitor;
+
+    plugin->getExtensions (visitor);
+    return pluginChunkInComponentState (visitor.state);
 }
 
 void Plugin::setPluginChunk (const juce::MemoryBlock& chunk)

@@ -57,6 +57,11 @@ public:
     juce::MemoryBlock getPluginChunk();
     void setPluginChunk (const juce::MemoryBlock& chunk);
 
+    // The plug-in's own chunk read from its component alone, before JUCE's hosting hands the
+    // controller the parameter changes it still holds for it (as getState does): what the
+    // processor has been given, by blocks or otherwise.
+    juce::MemoryBlock getProcessorChunk();
+
 private:
     Plugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);
 

@@ -11,7 +11,16 @@ namespace
     constexpr double rate = 48000.0;
 
     // A zero-length block is how VST3 hosts flush parameter changes while nothing plays; with
-    // the transport rolling the change can reach the plug-in only through that call.
+    // the transport rolling the change can reach the plug-in only through that call. The plug-in
+    // saves whatever its controller has received, so the change must not reach the controller
+    // before the block: it is made from another thread, as a host's automation is (JUCE's hosting
+    // then keeps it for the next block and the controller's next update), and the values are read
+    // from the component alone (a host's save hands the controller its pending changes first).
+    void setFromAnotherThread (juce::AudioProcessorParameter& p, float value)
+    {
+        std::thread ([&] { p.setValueNotifyingHost (value); }).join();
+    }
+
     void zeroLengthBlocksCarryChanges (ValidationRun& run)
     {
         auto plugin = run.load (2);
@@ -28,15 +37,15 @@ namespace
         for (auto* p : plugin->instance().getParameters())
         {
             const auto id = idOf (*p);
-            const auto before = TestHost::parameterValuesInChunk (plugin->getPluginChunk());
+            const auto before = TestHost::parameterValuesInChunk (plugin->getProcessorChunk());
             if (before.count (id) == 0)
                 continue;
 
             run.progress ("zero-length block: " + id);
             const auto original = p->getValue();
-            p->setValueNotifyingHost (original < 0.5f ? 1.0f : 0.0f);
+            setFromAnotherThread (*p, original < 0.5f ? 1.0f : 0.0f);
 
-            if (!juce::exactlyEqual (TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id),
+            if (!juce::exactlyEqual (TestHost::parameterValuesInChunk (plugin->getProcessorChunk()).at (id),
                                      before.at (id)))
             {
                 run.fail (id +
@@ -45,11 +54,11 @@ namespace
             }
 
             runner.runBlock (Signal::noise, 0, inputLevel, 0.0f, "zero-length block setting " + id);
-            const auto changed = TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id);
+            const auto changed = TestHost::parameterValuesInChunk (plugin->getProcessorChunk()).at (id);
 
-            p->setValueNotifyingHost (original);
+            setFromAnotherThread (*p, original);
             runner.runBlock (Signal::noise, 0, inputLevel, 0.0f, "zero-length block restoring " + id);
-            const auto restored = TestHost::parameterValuesInChunk (plugin->getPluginChunk()).at (id);
+            const auto restored = TestHost::parameterValuesInChunk (plugin->getProcessorChunk()).at (id);
 
             if (juce::exactlyEqual (changed, before.at (id)) || !juce::exactlyEqual (restored, before.at (id)))
                 run.fail (id + ": a change carried by a zero-length block did not take effect (value " +
