@@ -137,8 +137,9 @@ bool removeIfStale (int folderDescriptor, const char* name)
     };
 
     // Held by us from here, so no writer can be at it; still the entry looked at, and still stale
-    // (a writer may have finished with it just before).
-    const auto removed = ::flock (descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat (descriptor, &held) == 0 &&
+    // (a writer may have finished with it just before). A shared hold is enough against a writer's
+    // and, unlike an exclusive one, needs no write access where a file server keeps the locks (NFS).
+    const auto removed = ::flock (descriptor, LOCK_SH | LOCK_NB) == 0 && ::fstat (descriptor, &held) == 0 &&
                          isSameFile (seen, held) && isLoneFile (held) && isStale (held) &&
                          ::fstatat (folderDescriptor, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                          isSameFile (named, held) && ::unlinkat (folderDescriptor, name, 0) == 0;
@@ -179,20 +180,20 @@ int WriterTemporaries::removeStaleIn (const juce::File& folder)
 
 WriterTemporaries::Claim::Claim (const juce::File& temporaryFile)
 {
-    descriptor = ::open (temporaryFile.getFullPathName().toRawUTF8(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-    made = descriptor >= 0;
+    handle = ::open (temporaryFile.getFullPathName().toRawUTF8(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    made = handle >= 0;
     error = made ? 0 : errno;
 
     // Where the file system has no such locks, the age rule alone stands, as it did before.
     if (made)
-        (void)::flock (descriptor, LOCK_EX | LOCK_NB);
+        (void)::flock (handle, LOCK_EX | LOCK_NB);
 }
 
 WriterTemporaries::Claim::~Claim()
 {
-    if (descriptor >= 0)
-        ::close (descriptor);
+    if (handle >= 0)
+        ::close (handle);
 }
 #else
 int WriterTemporaries::removeStaleIn (const juce::File& folder)

@@ -36,8 +36,12 @@ struct WriterTemporaries
         bool madeFile() const noexcept { return made; }
         int errorNumber() const noexcept { return error; }
 
+        // The file, open for writing, where the system has descriptors (else -1). Write through
+        // this one: where a share's locks bind (SMB), writes through any other are refused.
+        int descriptor() const noexcept { return handle; }
+
     private:
-        int descriptor = -1;
+        int handle = -1;
         bool made = false;
         int error = 0;
 
