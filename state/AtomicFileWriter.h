@@ -25,7 +25,8 @@ struct AtomicFileWriter
     };
 
     // errorNumber, when given, gets the system's error number behind a failed open or write
-    // (ENOSPC, EROFS, EACCES ...), or 0 when it is not known.
+    // (ENOSPC, EROFS, EACCES ...), or 0 when it is not known. bufferSize is the framework stream's,
+    // where the bytes go through one (Windows); elsewhere they are written at once.
     static Outcome write (const juce::File& target, const void* data, size_t numBytes, int temporaryFileOptions,
                           size_t bufferSize, Commit commit = Commit::retrying, int* errorNumber = nullptr);
 };

@@ -78,15 +78,10 @@ juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders
     if (cutFolders != nullptr)
         *cutFolders = walk.cutFolders;
 
-    // Only where the writer and the factory installer write: a name like theirs elsewhere is not theirs.
-    for (const auto& hidden : walk.hiddenFiles)
-    {
-        const auto folder = hidden.upToFirstOccurrenceOf ("/", false, false);
-        const auto fileName = hidden.fromFirstOccurrenceOf ("/", false, false);
-
-        if ((folder == StateNames::factoryFolder || folder == StateNames::userFolder) && !fileName.containsChar ('/'))
-            WriterTemporaries::removeIfStale (root.getChildFile (folder), fileName);
-    }
+    // Only where the writer and the factory installer write: a name like theirs elsewhere is not
+    // theirs. Each folder is read for it on its own, so its names are acted on as read.
+    for (const auto& folder : {factoryFolder, userFolder})
+        WriterTemporaries::removeStaleIn (folder);
 
     juce::StringArray names;
     names.ensureStorageAllocated (walk.relativePaths.size());
