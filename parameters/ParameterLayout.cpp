@@ -1,6 +1,8 @@
 #include "parameters/ParameterLayout.h"
 
+#include "parameters/ChoiceParameter.h"
 #include "parameters/ParameterIds.h"
+#include "parameters/SwitchParameter.h"
 #include "parameters/ValueMappings.h"
 
 namespace
@@ -65,12 +67,12 @@ std::unique_ptr<juce::AudioParameterFloat> filterFrequency (const char* id, cons
 std::unique_ptr<juce::AudioParameterChoice> choice (const char* id, const char* name, const juce::StringArray& choices,
                                                     int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (idOf (id), name, choices, defaultIndex);
+    return std::make_unique<ChoiceParameter> (idOf (id), name, choices, defaultIndex);
 }
 
 std::unique_ptr<juce::AudioParameterBool> onOff (const char* id, const char* name)
 {
-    return std::make_unique<juce::AudioParameterBool> (idOf (id), name, false);
+    return std::make_unique<SwitchParameter> (idOf (id), name, false);
 }
 } // namespace
 

@@ -51,6 +51,12 @@ Outcome outcomeOfErrno (int errorNumber)
     case EACCES:
     case EPERM:
         return Outcome::noPermission;
+    // There, but nothing a file can be read from: a socket, a device without its driver, links
+    // that lead round in a loop.
+    case ENXIO:
+    case ENODEV:
+    case ELOOP:
+        return Outcome::notARegularFile;
     default:
         return Outcome::failed;
     }
@@ -61,8 +67,9 @@ struct OpenedFile
 {
     OpenedFile (const juce::File& file, size_t maxBytes)
     {
-        // Links are followed: linked preset folders and files are meant to work.
-        fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        // Links are followed: linked preset folders and files are meant to work. A terminal linked
+        // in must not become the host's controlling terminal.
+        fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
         {
             outcome = outcomeOfErrno (errno);

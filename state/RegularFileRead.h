@@ -14,7 +14,7 @@ enum class Outcome
     read,
     missing,         // nothing there, or a folder on the way is not one
     noPermission,    // the file, or a folder on its way, is closed to the user
-    notARegularFile, // a folder, FIFO, device or socket
+    notARegularFile, // a folder, FIFO, device, socket or link loop
     tooLarge,        // over the limit, or grew past it while being read
     failed           // any other error of the system
 };

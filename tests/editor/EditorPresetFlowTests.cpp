@@ -22,9 +22,13 @@
 #include <set>
 #include <thread>
 
+#include <cstring>
+
 #include <fcntl.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -148,6 +152,11 @@ private:
 };
 
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
 
 const juce::String invalidNameText{
     "That preset name is not valid on macOS/Windows. Remove reserved characters or trailing dots/spaces."};
@@ -766,24 +775,88 @@ TEST_F (EditorPresetFlows, aPresetThatCannotBeDeletedIsToldAndEverythingStaysAsI
     EXPECT_EQ (editor->getPresetPathsInMenuOrder(), listedBefore);
 }
 
-TEST_F (EditorPresetFlows, aPresetThatFailsToLoadIsNamedInADialogAndTheSoundStays)
+// Whatever keeps a preset from loading, clicked or stepped onto, the slot keeps the name, sound
+// and change mark it had, in the header, in the project the host saves and in the name a Save
+// proposes; the message names the preset that failed. A file closed to the user needs an
+// unprivileged user (permissions deny root nothing).
+TEST_F (EditorPresetFlows, aPresetThatFailsToLoadLeavesTheSlotAsItWasInTheEditorAndTheProject)
 {
-    writePreset ("User/Good", 5.0f);
-    makeActive ("User/Good");
-    const auto broken = fileOf ("User/Broken");
-    broken.replaceWithText ("<NotAPreset/>");
-    editor->refreshPresetList();
+    const auto hollow = fileOf ("User/Hollow");
+    const auto damaged = "\"Hollow\" could not be loaded. The file is damaged or not a preset of this plug-in.";
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        const char* message;
+    } kinds[]{
+        {"another root element", [&] { return hollow.replaceWithText ("<NotAPreset/>"); }, damaged},
+        {"XML cut off", [&] { return hollow.replaceWithText ("<QuarnParams><PARAM id=\"inGainDb\" value=\"-3\"/>"); },
+         damaged},
+        {"a file over the size limit",
+         [&]
+         {
+             return hollow.replaceWithText ("<QuarnParams><PARAM id=\"inGainDb\" value=\"-3\"/></QuarnParams>" +
+                                            juce::String::repeatedString (" ", 1024 * 1024));
+         },
+         damaged},
+        {"a pipe", [&] { return ::mkfifo (hollow.getFullPathName().toRawUTF8(), 0644) == 0; }, damaged},
+        {"a device", [&] { return juce::File ("/dev/zero").createSymbolicLink (hollow, false); }, damaged},
+        {"a file closed to the user",
+         [&]
+         {
+             return !isRoot() && hollow.replaceWithText ("<QuarnParams/>") &&
+                    ::chmod (hollow.getFullPathName().toRawUTF8(), 0) == 0;
+         },
+         "\"Hollow\" cannot be read. Check its permissions."},
+    };
+    const std::pair<const char*, std::function<void()>> actions[]{
+        {"clicked", [&] { editor->choosePreset ("User/Hollow"); }},
+        {"stepped onto", [&] { editor->stepPreset (1); }},
+    };
 
-    editor->applyPreset ("User/Broken");
+    auto rowsRun = 0;
+    for (const auto& kind : kinds)
+        for (const auto& [how, act] : actions)
+        {
+            SCOPED_TRACE (juce::String (kind.name) + ", " + how);
+            hollow.deleteFile();
+            writePreset ("User/Good", 5.0f);
+            makeActive ("User/Good");
+            set (ParameterIds::inGainDb, 7.0f);
+            settle();
+            if (!kind.make())
+            {
+                hollow.deleteFile();
+                continue;
+            }
+            ++rowsRun;
+            editor->refreshPresetList();
+            const auto dirty = slots().getDirtyMask (slots().getActiveSlot());
+            ASSERT_NE (dirty, 0);
+            juce::MemoryBlock projectBefore, projectAfter;
+            processor->getStateInformation (projectBefore);
 
-    EXPECT_EQ (shown().title, "Load Failed");
-    EXPECT_EQ (shown().message, "\"Broken\" could not be loaded. The file is damaged or not a preset of this plug-in.");
-    EXPECT_EQ (activePath(), "User/Broken") << "the slot stands on it, so stepping goes on from there";
-    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 5.0f, 1e-3f);
-    EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), 0);
-    EXPECT_TRUE (broken.existsAsFile());
-    answer (1);
-    EXPECT_EQ (dialogCount(), 0);
+            act();
+            settle();
+
+            EXPECT_EQ (shown().title, "Load Failed");
+            EXPECT_EQ (shown().message, kind.message);
+            answer (1);
+            EXPECT_EQ (activePath(), "User/Good");
+            EXPECT_EQ (editor->presetDisplay.getButtonText(), " Good * ");
+            EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 7.0f, 1e-3f);
+            EXPECT_EQ (slots().getDirtyMask (slots().getActiveSlot()), dirty);
+            processor->getStateInformation (projectAfter);
+            EXPECT_EQ (projectAfter, projectBefore) << "the project stores what it stored before";
+
+            editor->showSavePresetDialog();
+            EXPECT_EQ (nameField().getText(), "Good");
+            answer (0);
+            ::chmod (hollow.getFullPathName().toRawUTF8(), 0644);
+            hollow.deleteFile();
+        }
+
+    EXPECT_GE (rowsRun, 10);
 }
 
 TEST_F (EditorPresetFlows, anAnswerAfterTheEditorClosedDoesNothing)
@@ -901,7 +974,7 @@ struct PresetSetCase
     const char* active;
     bool applied; // else only stored, as an older project names it
     const char* display;
-    std::vector<std::pair<int, const char*>> steps; // direction, path stood on after it
+    std::vector<std::pair<int, const char*>> steps; // direction, path stepped to
     const char* checked;
     const char* typed;
     const char* question; // empty: saved without asking
@@ -1009,15 +1082,17 @@ TEST_F (PresetSets, theDisplayStepsCheckMarkAndOverwriteQuestionFollowTheExactNa
         {
             SCOPED_TRACE (juce::String (direction > 0 ? "> to " : "< to ") + path);
             const auto inGainBefore = valueOf (ParameterIds::inGainDb);
+            const auto file = juce::String (path).startsWith ("Factory/") ? juce::File() : fileOf (path);
+            const auto fails = file.existsAsFile() && file.loadFileAsString() == "<NotAPreset/>";
+            const auto standsOn = fails ? activePath() : juce::String (path);
             editor->stepPreset (direction);
             settle();
-            EXPECT_EQ (activePath(), path);
-            EXPECT_EQ (checkedRows(), juce::StringArray (path));
+            EXPECT_EQ (activePath(), standsOn);
+            EXPECT_EQ (checkedRows(), juce::StringArray (standsOn));
             EXPECT_EQ (editor->presetDisplay.getButtonText(),
-                       " " + (juce::String (path) == "Factory/Default" ? "Default" : nameOf (path)) + " ");
+                       " " + (standsOn == "Factory/Default" ? juce::String ("Default") : nameOf (standsOn)) + " ");
 
-            const auto file = juce::String (path).startsWith ("Factory/") ? juce::File() : fileOf (path);
-            if (file.existsAsFile() && file.loadFileAsString() == "<NotAPreset/>")
+            if (fails)
             {
                 EXPECT_EQ (shown().title, "Load Failed");
                 EXPECT_EQ (shown().message, "\"" + nameOf (path) +
@@ -1062,7 +1137,9 @@ TEST_F (PresetSets, savingANameThatDiffersOnlyInCaseOverwritesTheOneFileAfterAsk
     EXPECT_EQ (editor->presetDisplay.getButtonText(), " Snare ");
 }
 
-TEST_F (PresetSets, aDamagedPresetSteppedOntoCanBeDeleted)
+// A damaged preset never stops stepping: the slot stays on the preset it had, and the next step
+// in either direction goes on from the damaged one. A Delete then asks about the slot's preset.
+TEST_F (PresetSets, stepsGoOnPastADamagedPresetWhileTheSlotKeepsItsOwn)
 {
     writePreset ("User/Alpha", 5.0f);
     const auto broken = fileOf ("User/Broken");
@@ -1070,18 +1147,32 @@ TEST_F (PresetSets, aDamagedPresetSteppedOntoCanBeDeleted)
     writePreset ("User/Later", 7.0f);
     makeActive ("User/Alpha");
 
+    const struct
+    {
+        int direction;
+        const char* standsOn;
+        bool fails;
+    } steps[]{
+        {1, "User/Alpha", true},   {1, "User/Later", false}, {-1, "User/Later", true},
+        {-1, "User/Alpha", false}, {1, "User/Alpha", true},  {-1, "User/Alpha", false},
+    };
+    for (const auto& step : steps)
+    {
+        editor->stepPreset (step.direction);
+        settle();
+        EXPECT_EQ (shown().title, step.fails ? "Load Failed" : "");
+        if (step.fails)
+            answer (1);
+        EXPECT_EQ (activePath(), step.standsOn);
+    }
+
     editor->stepPreset (1);
     settle();
-    ASSERT_EQ (activePath(), "User/Broken");
     answer (1);
-
     editor->deleteCurrentPreset();
-    EXPECT_EQ (shown().message, "Are you sure you want to permanently delete\n\"Broken\"?");
-    answer (1);
-
-    EXPECT_FALSE (broken.exists());
-    EXPECT_TRUE (fileOf ("User/Alpha").existsAsFile());
-    EXPECT_EQ (activePath(), "Factory/Default");
+    EXPECT_EQ (shown().message, "Are you sure you want to permanently delete\n\"Alpha\"?");
+    answer (0);
+    EXPECT_TRUE (broken.existsAsFile());
 }
 
 namespace
@@ -1329,11 +1420,6 @@ std::map<juce::String, juce::MemoryBlock> presetFilesBelow (const juce::File& fo
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*.tam"))
         file.loadFileAsData (files[file.getRelativePathFrom (folder)]);
     return files;
-}
-
-bool isRoot()
-{
-    return geteuid() == 0;
 }
 } // namespace
 
@@ -1634,4 +1720,77 @@ TEST_F (EditorPresetFlows, aPresetFlippedToAPipeADeviceOrAFolderNeverFreezesTheE
     EXPECT_FALSE (watchdog.hung) << "an open of the FIFO blocked the message thread";
     EXPECT_EQ (bytesOf (keep), keptBytes);
     EXPECT_TRUE (store().loadPresetFile (real.getChildFile ("X.tam").getFullPathName())) << "X is still a preset";
+}
+
+// Something that is no preset file in a preset's place (a folder, a socket, links in a loop) is
+// there, not gone: a click or a Delete tells it as damaged, and nothing changes.
+TEST_F (EditorPresetFlows, aFolderASocketOrALinkLoopInAPresetsPlaceIsToldAsDamaged)
+{
+    const auto x = fileOf ("User/X");
+    const auto at = x.getFullPathName();
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+    } kinds[]{
+        {"a folder", [&] { return x.createDirectory().wasOk(); }},
+        {"a socket",
+         [&]
+         {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if ((size_t)at.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+                 return false;
+             std::strcpy (address.sun_path, at.toRawUTF8());
+             const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+             const auto bound = fd >= 0 && ::bind (fd, (const sockaddr*)&address, sizeof (address)) == 0;
+             if (fd >= 0)
+                 ::close (fd);
+             return bound;
+         }},
+        {"a link to itself", [&] { return ::symlink ("X.tam", at.toRawUTF8()) == 0; }},
+        {"two links to each other",
+         [&]
+         {
+             const auto other = x.getSiblingFile ("Y.lnk").getFullPathName();
+             return ::symlink ("X.tam", other.toRawUTF8()) == 0 && ::symlink ("Y.lnk", at.toRawUTF8()) == 0;
+         }},
+    };
+    const struct
+    {
+        const char* how;
+        bool standOnIt;
+        std::function<void()> act;
+        const char* message;
+    } actions[]{
+        {"clicked", false, [&] { editor->choosePreset ("User/X"); }, "Load Failed|\"X\" could not be loaded."},
+        {"deleted", true, [&] { editor->deleteCurrentPreset(); }, "Delete Failed|\"X\" could not be deleted."},
+    };
+
+    for (const auto& kind : kinds)
+        for (const auto& action : actions)
+        {
+            SCOPED_TRACE (juce::String (kind.name) + ", " + action.how);
+            writePreset ("User/Good", 5.0f);
+            writePreset ("User/X", 2.0f);
+            makeActive (action.standOnIt ? "User/X" : "User/Good");
+            const auto standsOn = activePath();
+            ASSERT_TRUE (x.deleteFile());
+            ASSERT_TRUE (kind.make());
+
+            action.act();
+            settle();
+
+            EXPECT_EQ (shown().title + "|" + shown().message,
+                       juce::String (action.message) + " The file is damaged or not a preset of this plug-in.");
+            if (dialogCount() > 0)
+                answer (1);
+            EXPECT_EQ (activePath(), standsOn);
+            EXPECT_TRUE (x.isDirectory() || x.isSymbolicLink() || x.exists()) << "it is still there";
+
+            ::unlink (x.getSiblingFile ("Y.lnk").getFullPathName().toRawUTF8());
+            if (!x.isSymbolicLink() && x.isDirectory())
+                x.deleteRecursively();
+            ::unlink (at.toRawUTF8());
+        }
 }

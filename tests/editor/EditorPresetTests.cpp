@@ -165,7 +165,7 @@ TEST_F (EditorPresets, theDisplayShowsTheNameWithItsDirtyMarkUntilAppliedAgain)
     EXPECT_EQ (shown(), " Default ");
 }
 
-TEST_F (EditorPresets, aPresetThatFailsToLoadChangesOnlyTheSlotsPresetName)
+TEST_F (EditorPresets, aPresetThatFailsToLoadChangesNothingInTheSlot)
 {
     writePreset ("User/Good", {{ParameterIds::inGainDb, -3.0f}});
     editor->applyPreset ("User/Good");
@@ -181,12 +181,12 @@ TEST_F (EditorPresets, aPresetThatFailsToLoadChangesOnlyTheSlotsPresetName)
 
     editor->applyPreset ("User/Broken");
     settle();
-    EXPECT_EQ (activePath(), "User/Broken");
+    EXPECT_EQ (activePath(), "User/Good");
     EXPECT_EQ (processor->getSlots().getDirtyMask (0), dirty);
     EXPECT_EQ (processor->getSlots().getSlotBaseline (0), baseline);
     EXPECT_EQ (valueOf (ParameterIds::inGainDb), -3.0f);
     EXPECT_EQ (valueOf (ParameterIds::outGainDb), 2.0f);
-    EXPECT_EQ (shown(), " Broken * ");
+    EXPECT_EQ (shown(), " Good * ");
 }
 
 TEST_F (EditorPresets, thePresetNeverChangesTheBypassAndDefaultSwitchesTheStagesOff)

@@ -164,7 +164,8 @@ TEST (HostedBundle, rendersMonoAndStereoAudioOfAnyLengthInAnyBlockSize)
 }
 
 // A host's own value entry asks the controller for the value of a typed text: a text that is no
-// number is refused, and point and comma are read as the editor's entry reads them.
+// number is refused, and point and comma are read as the editor's entry reads them. A choice
+// takes only its names, in any letter case; a switch its words and numbers.
 TEST (HostedBundle, aHostsValueEntryGetsTheEditorsReadingOrARefusal)
 {
     RawBundle::Quarn quarn;
@@ -210,5 +211,33 @@ TEST (HostedBundle, aHostsValueEntryGetsTheEditorsReadingOrARefusal)
         ASSERT_TRUE (0.0 <= normalised && normalised <= 1.0) << normalised;
         EXPECT_NEAR (shownValue (id, row.parameter, normalised), row.value,
                      1e-3 * std::max (1.0, std::abs (row.value)));
+    }
+
+    // Choices and switches: the index reached (normalised times the last index), or a refusal.
+    const auto checkOption = [&] (const char* title, int lastIndex, const juce::String& typed, double expected)
+    {
+        SCOPED_TRACE (juce::String (title) + " \"" + typed + "\"");
+        auto text = toTChars (typed);
+        Steinberg::Vst::ParamValue normalised = -1.0;
+        const auto result = controller.getParamValueByString (quarn.parameter (title), text.data(), normalised);
+
+        if (juce::exactlyEqual (expected, TypedValueTexts::refused))
+        {
+            EXPECT_EQ (result, Steinberg::kResultFalse) << "taken as " << normalised;
+            return;
+        }
+
+        ASSERT_EQ (result, Steinberg::kResultTrue);
+        EXPECT_NEAR (normalised * lastIndex, expected, 1e-6);
+    };
+
+    for (const auto& row : TypedValueTexts::optionRows)
+    {
+        const auto typed = juce::String::fromUTF8 (row.text);
+        checkOption ("Limiter Mode", 2, typed, row.limiterMode);
+        checkOption ("Clamp Link", 1, typed, row.clampLink);
+        checkOption ("Mode", 1, typed, row.mode);
+        for (const auto* title : TypedValueTexts::switchTitles)
+            checkOption (title, 1, typed, row.onOff);
     }
 }

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 #include "ScopedLocale.h"
+#include "TypedValueTexts.h"
 
 #include "parameters/ParameterIds.h"
 #include "state/CaseFold.h"
@@ -43,6 +44,36 @@ TEST (LocaleIndependence, aHostsValueEntryReadsADecimalCommaAsAPoint)
         auto* parameter = owner.tree.getParameter (row.id);
         const auto plain = parameter->convertFrom0to1 (parameter->getValueForText (row.typed));
         EXPECT_NEAR (plain, row.expected, 1e-3f) << row.id << " \"" << row.typed << "\"";
+    }
+}
+
+// The choice names and on/off words typed into a host's entry, in a locale where "VINTAGE" and
+// "vintage" are no case pair for the C library: every text reads as in any other locale.
+TEST (LocaleIndependence, choiceNamesAndSwitchWordsInAnyLetterCaseUnderATurkishLocale)
+{
+    TurkishLocale locale;
+    if (!locale.active)
+        GTEST_SKIP() << "no Turkish locale could be found or built on this machine";
+
+    ParameterOwner owner;
+    const auto check = [&] (const char* id, const juce::String& typed, double expected)
+    {
+        auto* parameter = owner.tree.getParameter (id);
+        const auto value = parameter->getValueForText (typed);
+        if (juce::exactlyEqual (expected, TypedValueTexts::refused))
+            EXPECT_TRUE (std::isnan (value)) << id << " \"" << typed << "\" taken as " << value;
+        else
+            EXPECT_EQ (parameter->convertFrom0to1 (value), (float)expected) << id << " \"" << typed << "\"";
+    };
+
+    for (const auto& row : TypedValueTexts::optionRows)
+    {
+        const auto typed = juce::String::fromUTF8 (row.text);
+        check (ids::safeLimiterMode, typed, row.limiterMode);
+        check (ids::clampLinkMode, typed, row.clampLink);
+        check (ids::mode, typed, row.mode);
+        for (const auto* id : {ids::bypassOn, ids::warm, ids::clara, ids::trafo, ids::tube, ids::grit, ids::fx})
+            check (id, typed, row.onOff);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "state/FactoryPresetInstaller.h"
 #include "state/PresetReadTrouble.h"
+#include "state/RegularFileRead.h"
+#include "state/SafeXml.h"
 #include "state/StateNames.h"
 
 #include <optional>
@@ -100,11 +102,30 @@ void QuarnAudioProcessorEditor::showPresetLoadFailed (const juce::String& path)
     if (showPresetUnreadable (path))
         return;
 
-    const auto name = shownNameOf (path);
+    showPresetDamaged (path, "Load Failed", "loaded");
+}
 
-    showConfirmDialog ("Load Failed",
-                       "\"" + name + "\" could not be loaded. The file is damaged or not a preset of this plug-in.",
+void QuarnAudioProcessorEditor::showPresetDamaged (const juce::String& path, const juce::String& title,
+                                                   const juce::String& notDone)
+{
+    showConfirmDialog (title,
+                       "\"" + shownNameOf (path) + "\" could not be " + notDone +
+                           ". The file is damaged or not a preset of this plug-in.",
                        "OK", {}, [] (int) {});
+}
+
+bool QuarnAudioProcessorEditor::isNoPresetFileInPlace (const juce::String& path) const
+{
+    if (presetStore == nullptr)
+        return false;
+
+    const auto resolved = presetStore->resolvePresetPath (path);
+    return resolved.isNotEmpty() && isNoPresetFile (juce::File (resolved));
+}
+
+bool QuarnAudioProcessorEditor::isNoPresetFile (const juce::File& file)
+{
+    return RegularFileRead::check (file, (size_t)SafeXml::maxTextBytes) == RegularFileRead::Outcome::notARegularFile;
 }
 
 // The file went between the listing and the click or step (another instance deleted or renamed
@@ -112,6 +133,12 @@ void QuarnAudioProcessorEditor::showPresetLoadFailed (const juce::String& path)
 // file out of reach, or factory presets never installed, are not gone: the user hears the cause.
 void QuarnAudioProcessorEditor::showPresetVanished (const juce::String& path)
 {
+    if (isNoPresetFileInPlace (path))
+    {
+        showPresetLoadFailed (path);
+        return;
+    }
+
     if (showPresetUnreadable (path))
         return;
 

@@ -219,7 +219,7 @@ void QuarnAudioProcessorEditor::deleteCurrentPreset()
 
     // Only the file at the slot's own path is ever deleted: where letter case counts, "KITE" beside
     // a deleted "Kite" is another preset, and the slot's preset is simply gone.
-    if (!presetExists (target.path))
+    if (!presetExists (target.path) || isNoPresetFileInPlace (target.path))
     {
         presetVanishedBeforeDelete (target.path);
         return;
@@ -252,7 +252,7 @@ void QuarnAudioProcessorEditor::onDeletePresetConfirmed (int result, const Prese
         file != juce::File() && !file.isDirectory() && !file.isAChildOf (presetStore->getFactoryFolder()) &&
         (file.isAChildOf (presetStore->getUserFolder()) || file.isAChildOf (presetStore->getRootFolder()));
 
-    if (!file.existsAsFile())
+    if (!file.existsAsFile() || isNoPresetFile (file))
     {
         presetVanishedBeforeDelete (target.path);
         repaint();
@@ -287,5 +287,8 @@ void QuarnAudioProcessorEditor::presetVanishedBeforeDelete (const juce::String& 
 {
     refreshPresetList();
     updatePresetDisplay();
-    showPresetVanished (path);
+    if (isNoPresetFileInPlace (path))
+        showPresetDamaged (path, "Delete Failed", "deleted");
+    else
+        showPresetVanished (path);
 }

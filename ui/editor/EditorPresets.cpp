@@ -69,7 +69,10 @@ void QuarnAudioProcessorEditor::stepPreset (int direction)
         return;
 
     auto& slots = audioProcessor.getSlots();
-    auto current = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (slots.isStateA() ? 0 : 1));
+    const auto slot = slots.isStateA() ? 0 : 1;
+    auto current = UnicodeText::trimAsciiBlanks (slots.getSlotPresetPath (slot));
+    if (failedStep.slot == slot && failedStep.slotPath == slots.getSlotPresetPath (slot))
+        current = failedStep.failedPath;
     if (current.isEmpty())
         current = defaultPath;
 
@@ -117,6 +120,8 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (presetStore == nullptr)
         return;
 
+    failedStep = {};
+
     auto name = UnicodeText::trimAsciiBlanks (path);
     if (name.isEmpty())
         name = defaultPath;
@@ -155,9 +160,8 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
     if (auto* callout = presetCallout.getComponent())
         callout->dismiss();
 
-    // A file that does not load leaves the sound, its baseline and its mark as they were, but the
-    // slot now stands on it: the next step goes on from there and "Delete Current Preset" can
-    // remove it.
+    // A file that does not load leaves the slot as it was: its sound, name, baseline and mark, so
+    // the project never stores a name with another preset's sound.
     if (!slots.applyPresetToActiveSlot (found))
     {
         // Gone between the check and the load (another instance, a linked folder re-pointed): the
@@ -170,7 +174,7 @@ void QuarnAudioProcessorEditor::applyPreset (const juce::String& path)
             return;
         }
 
-        slots.setSlotPresetPath (slots.getActiveSlot(), found);
+        failedStep = {slots.getActiveSlot(), slots.getSlotPresetPath (slots.getActiveSlot()), found};
         updatePresetDisplay();
         showPresetLoadFailed (found);
         return;

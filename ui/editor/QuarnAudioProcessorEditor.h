@@ -135,6 +135,11 @@ public:
     void showPresetVanished (const juce::String& path);
     // Tells what closes a preset's file to the user, if anything does; true when it did.
     bool showPresetUnreadable (const juce::String& path);
+    // Something in a preset's place that is no file (a folder, a socket, a device, a link loop): it
+    // is there, so it is told as damaged, never as gone, and never deleted.
+    bool isNoPresetFileInPlace (const juce::String& path) const;
+    static bool isNoPresetFile (const juce::File& file);
+    void showPresetDamaged (const juce::String& path, const juce::String& title, const juce::String& notDone);
     // Folders the last listing could not read, or could not list whole, each told once until the
     // listing reads them whole again; true when a message now shows.
     bool reportUnreadablePresetFolders();
@@ -200,6 +205,13 @@ public:
     PresetStore* presetStore = nullptr;
     std::vector<PresetListEntry> presetList;
     bool presetListLoaded = false;
+    // A preset that failed to load leaves the slot as it was, but the next step goes on from it,
+    // so a damaged preset cannot stop stepping. Only while the slot still holds what it held then.
+    struct FailedStep
+    {
+        int slot = -1;
+        juce::String slotPath, failedPath;
+    } failedStep;
     juce::StringArray unreadablePresetFolders, toldUnreadablePresetFolders;
     juce::StringArray cutPresetFolders, toldCutPresetFolders;
     std::map<juce::String, bool> folderExpanded;
