@@ -60,9 +60,10 @@ void PresetStore::installFactoryPresets()
         FactoryPresetInstaller::troubleThisProcess() = FactoryPresetInstaller::installInto (factoryFolder);
 }
 
-juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders) const
+juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders,
+                                            juce::StringArray* invalidNameFolders) const
 {
-    for (auto* folders : {unreadableFolders, cutFolders})
+    for (auto* folders : {unreadableFolders, cutFolders, invalidNameFolders})
         if (folders != nullptr)
             folders->clear();
 
@@ -77,6 +78,9 @@ juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders
 
     if (cutFolders != nullptr)
         *cutFolders = walk.cutFolders;
+
+    if (invalidNameFolders != nullptr)
+        *invalidNameFolders = walk.foldersWithInvalidNames;
 
     // Only where the writer and the factory installer write: a name like theirs elsewhere is not theirs.
     for (const auto& hidden : walk.hiddenFiles)

@@ -253,3 +253,63 @@ TEST_F (PresetStoreTest, aHugeUserFolderHidesNoFactoryPresetAndIsNamedAsCut)
     store.listPresets (&unreadable, &cut);
     EXPECT_TRUE (cut.isEmpty());
 }
+
+// A tree that runs out names the folder whose contents took it over its bound, where the user
+// would go to thin it out, not whichever folder the count happened to end in.
+TEST (PresetFolderWalk, aCutTreeNamesTheFolderWhoseContentsWentOverItsBound)
+{
+    struct Folder
+    {
+        juce::String path;
+        int presets;
+    };
+
+    const auto many = [] (const juce::String& prefix, int count, int presets)
+    {
+        std::vector<Folder> folders;
+        for (int i = 0; i < count; ++i)
+            folders.push_back ({prefix + juce::String (i).paddedLeft ('0', 2), presets});
+        return folders;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Folder> folders;
+        bool linked; // each folder a link in its parent to a folder outside
+        const char* named;
+    } rows[]{
+        {"one folder too large", {{"User/Old", 80}}, false, "User/Old"},
+        {"one folder too large, deeper down", {{"User/A/B/C", 80}, {"User/Loose", 3}}, false, "User/A/B/C"},
+        {"many small linked folders", many ("User/w", 30, 5), true, "User"},
+        {"many small folders", many ("User/w", 30, 5), false, "User"},
+        {"two folders that only together go over", {{"User/A/x", 35}, {"User/A/y", 35}}, false, "User/A"},
+        {"presets loose in the tree's own folder", {{"User", 80}}, false, "User"},
+        {"many small folders beside the two trees", many ("Extra/w", 30, 5), false, "Extra"},
+    };
+
+    for (const auto& row : rows)
+    {
+        TemporaryHome home;
+        const auto top = home.folder.getChildFile ("walk");
+        top.getChildFile ("Factory/a.tam").create();
+        for (const auto& folder : row.folders)
+        {
+            auto place = top.getChildFile (folder.path);
+            if (row.linked)
+            {
+                const auto outside = home.folder.getChildFile ("outside").getChildFile (place.getFileName());
+                ASSERT_TRUE (outside.createDirectory());
+                ASSERT_TRUE (link (place, outside.getFullPathName()));
+                place = outside;
+            }
+            for (int i = 0; i < folder.presets; ++i)
+                ASSERT_TRUE (place.getChildFile (juce::String (i) + ".tam").create());
+        }
+
+        const auto walk = PresetFolderWalk::walk (top, ".tam", {8, 50}, {"Factory", "User"});
+        EXPECT_FALSE (walk.complete) << row.what;
+        EXPECT_EQ (walk.cutFolders, juce::StringArray (row.named)) << row.what;
+        EXPECT_TRUE (walk.relativePaths.contains ("Factory/a.tam")) << row.what;
+    }
+}

@@ -135,10 +135,11 @@ public:
     void showPresetVanished (const juce::String& path);
     // Tells what closes a preset's file to the user, if anything does; true when it did.
     bool showPresetUnreadable (const juce::String& path);
-    // Folders the last listing could not read, or could not list whole, each told once until the
-    // listing reads them whole again; true when a message now shows.
+    // Folders the last listing could not read, could not list whole, or left names out of, each
+    // told once until the listing reads them whole again; true when a message now shows.
     bool reportUnreadablePresetFolders();
     bool reportCutPresetFolders();
+    bool reportInvalidNamePresetFolders();
     bool reportPresetFolders (const juce::StringArray& folders, juce::StringArray& told, const juce::String& title,
                               const juce::String& problem);
 
@@ -202,6 +203,7 @@ public:
     bool presetListLoaded = false;
     juce::StringArray unreadablePresetFolders, toldUnreadablePresetFolders;
     juce::StringArray cutPresetFolders, toldCutPresetFolders;
+    juce::StringArray invalidNamePresetFolders, toldInvalidNamePresetFolders;
     std::map<juce::String, bool> folderExpanded;
     juce::uint32 browserReopenBlockedUntilMs = 0;
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
