@@ -19,6 +19,7 @@ enum class Where
     folderInUser,   // a folder in User holding a preset
     linkInUser,     // a link in User to an outside folder holding a preset
     linkTargetName, // an outside folder holding a preset, linked as User/Away
+    userLinked,     // an outside folder holding a preset, linked as User itself
 };
 
 struct Row
@@ -56,6 +57,7 @@ const Row rows[]{
     {"a folder's name", Where::folderInUser, "\xC0 folder", "User"},
     {"a linked folder's name", Where::linkInUser, "\xE9t\xE9", "User"},
     {"the name of the outside folder a link leads to", Where::linkTargetName, "\xC0 outside", nullptr},
+    {"the name of the outside folder User is linked to", Where::userLinked, "\xE9t\xE9", nullptr},
 };
 
 // Presets a cut-short or mangled name could be taken for, each with bytes of its own.
@@ -79,6 +81,15 @@ TEST_F (PresetStoreTest, aNameThatIsNotUtf8IsLeftOutItsFolderIsNamedAndNothingEl
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what + (": " + RawFileNames::escaped (row.name)));
+        const auto user = RawFileNames::in (root, "User");
+        const auto userTarget = RawFileNames::in (outside, row.name);
+        if (row.where == Where::userLinked)
+        {
+            ASSERT_TRUE (outside.createDirectory());
+            ASSERT_TRUE (RawFileNames::makeFolder (userTarget));
+            RawFileNames::removeTree (user);
+            ASSERT_TRUE (RawFileNames::makeLink (user, userTarget));
+        }
 
         std::vector<std::string> neighbourBytes;
         for (const auto* neighbour : neighbours)
@@ -105,6 +116,10 @@ TEST_F (PresetStoreTest, aNameThatIsNotUtf8IsLeftOutItsFolderIsNamedAndNothingEl
             break;
         case Where::factory:
             odd = RawFileNames::in (root, "Factory/" + row.name);
+            break;
+        case Where::userLinked:
+            odd = RawFileNames::in (userTarget, "Inside.tam");
+            added.add ("User/Inside");
             break;
         case Where::folderInUser:
         case Where::linkInUser:
@@ -179,5 +194,10 @@ TEST_F (PresetStoreTest, aNameThatIsNotUtf8IsLeftOutItsFolderIsNamedAndNothingEl
         for (const auto& name : {std::string ("Away"), row.name})
             RawFileNames::removeTree (RawFileNames::in (root, "User/" + name));
         RawFileNames::removeTree (outside.getFullPathName().toStdString());
+        if (row.where == Where::userLinked)
+        {
+            RawFileNames::removeTree (user);
+            ASSERT_TRUE (RawFileNames::makeFolder (user));
+        }
     }
 }
