@@ -227,31 +227,59 @@ TEST (PresetFolderWalk, eachFirstFolderIsBoundedOnItsOwnAndEveryCutIsNamed)
     EXPECT_EQ (whole.relativePaths.size(), 35);
 }
 
-// The listing as the browser gets it: a User folder with 25,000 files in a folder of its own
-// hides none of the factory presets, and the folder it could not list whole is named.
+// The listing as the browser gets it: a User folder with 25,000 files in a folder of its own, or
+// with 1,050 linked folders of 20 presets each, hides none of the factory presets, and the folder
+// whose contents went over the bound is named: the huge folder, or User holding all the links.
 TEST_F (PresetStoreTest, aHugeUserFolderHidesNoFactoryPresetAndIsNamedAsCut)
 {
-    const auto old = presetsFolder().getChildFile ("User/Old");
-    ASSERT_TRUE (old.createDirectory());
-    for (int i = 0; i < 25000; ++i)
-        if (!old.getChildFile ("Old " + juce::String (i) + ".tam").create())
-            FAIL() << "cannot fill " << old.getFullPathName();
-    writeFile (presetsFolder().getChildFile ("Extra/Keys.tam"), "x");
+    const struct
+    {
+        const char* what;
+        int folders, presetsEach;
+        bool linked;
+        const char* named;
+    } rows[]{
+        {"one folder of 25,000 presets", 1, 25000, false, "User/Old"},
+        {"1,050 linked folders of 20 presets", 1050, 20, true, "User"},
+    };
 
-    juce::StringArray unreadable, cut;
-    const auto listed = store.listPresets (&unreadable, &cut);
-    auto factory = 0;
-    for (const auto& name : listed)
-        factory += name.startsWith ("Factory/") ? 1 : 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto user = presetsFolder().getChildFile ("User");
+        const auto outside = home.folder.getChildFile ("Synced");
+        for (int f = 0; f < row.folders; ++f)
+        {
+            const auto name = row.folders == 1 ? juce::String ("Old") : "w" + juce::String (f).paddedLeft ('0', 4);
+            const auto folder = row.linked ? outside.getChildFile (name) : user.getChildFile (name);
+            ASSERT_TRUE (folder.createDirectory());
+            if (row.linked)
+            {
+                ASSERT_TRUE (link (user.getChildFile (name), folder.getFullPathName()));
+            }
+            for (int i = 0; i < row.presetsEach; ++i)
+                if (!folder.getChildFile ("Old " + juce::String (i) + ".tam").create())
+                    FAIL() << "cannot fill " << folder.getFullPathName();
+        }
+        writeFile (presetsFolder().getChildFile ("Extra/Keys.tam"), "x");
 
-    EXPECT_EQ (factory, 15);
-    EXPECT_TRUE (listed.contains ("Extra/Keys"));
-    EXPECT_TRUE (unreadable.isEmpty());
-    EXPECT_EQ (cut, juce::StringArray ("User/Old"));
+        juce::StringArray unreadable, cut;
+        const auto listed = store.listPresets (&unreadable, &cut);
+        auto factory = 0;
+        for (const auto& name : listed)
+            factory += name.startsWith ("Factory/") ? 1 : 0;
 
-    ASSERT_TRUE (old.deleteRecursively());
-    store.listPresets (&unreadable, &cut);
-    EXPECT_TRUE (cut.isEmpty());
+        EXPECT_EQ (factory, 15);
+        EXPECT_TRUE (listed.contains ("Extra/Keys"));
+        EXPECT_TRUE (unreadable.isEmpty());
+        EXPECT_EQ (cut, juce::StringArray (row.named));
+
+        ASSERT_TRUE (user.deleteRecursively());
+        ASSERT_TRUE (user.createDirectory());
+        outside.deleteRecursively();
+        store.listPresets (&unreadable, &cut);
+        EXPECT_TRUE (cut.isEmpty());
+    }
 }
 
 // A tree that runs out names the folder whose contents took it over its bound, where the user
