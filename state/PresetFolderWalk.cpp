@@ -54,6 +54,16 @@ struct FolderRecord
     bool listedWhole = false; // or nothing of it is left to list (unreadable, or entered by another path)
 };
 
+// The entry of that name in the folder. JUCE's getChildFile takes a name starting with '~' for a
+// home folder ("~" the user's, "~root" another's), which a folder's entry never is.
+juce::File entryOf (const juce::File& folder, const juce::String& name)
+{
+    const auto path = folder.getFullPathName();
+    return juce::File (path.endsWithChar (juce::File::getSeparatorChar())
+                           ? path + name
+                           : path + juce::File::getSeparatorString() + name);
+}
+
 RealPath joined (const RealPath& folder, const char* name)
 {
     const auto separator = static_cast<char> (juce::File::getSeparatorChar());
@@ -355,7 +365,7 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& start, const 
                 return true;
             }
 
-            const auto child = current.folder.getChildFile (name);
+            const auto child = entryOf (current.folder, name);
             const auto target = kind == EntryKind::linkedFolder ? realPathOf (child) : RealPath();
 
             // A link back into the tree would not be entered at any depth, so it is not missed.

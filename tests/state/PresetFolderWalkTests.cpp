@@ -341,3 +341,28 @@ TEST (PresetFolderWalk, aCutTreeNamesTheFolderWhoseContentsWentOverItsBound)
         EXPECT_TRUE (walk.relativePaths.contains ("Factory/a.tam")) << row.what;
     }
 }
+
+// A folder named like a home folder ("~", "~root") is walked as itself, never as that home: its
+// presets are listed and lead to their files, and nothing of the home folder is listed.
+TEST_F (PresetStoreTest, aFolderNamedLikeAHomeFolderIsListedAsItself)
+{
+    writeFile (home.folder.getChildFile ("Decoy.tam"), "x");
+    writeFile (home.folder.getChildFile ("Away/Decoy.tam"), "x");
+    juce::StringArray expected;
+    for (const auto* folder : {"~", "~root", "~nobody", "~/Away"})
+    {
+        const auto name = "User/" + juce::String (folder) + "/In";
+        writeFile (presetsFolder().getChildFile (name + ".tam"), "x");
+        expected.add (name);
+    }
+    expected.sort (false);
+
+    juce::StringArray user;
+    for (const auto& name : store.listPresets())
+        if (name.startsWith ("User/"))
+            user.add (name);
+
+    EXPECT_EQ (user, expected);
+    for (const auto& name : user)
+        EXPECT_TRUE (juce::File (store.resolvePresetPath (name)).existsAsFile()) << name;
+}
