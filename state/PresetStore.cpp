@@ -138,9 +138,11 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
     while (name.contains ("//"))
         name = name.replace ("//", "/");
 
-    // A hidden file (the writer's temporary files among them) is never a preset.
+    // A hidden file (the writer's temporary files among them) is never a preset. JUCE takes a path
+    // starting with '~' for a home folder's, never one inside ours (and one it cannot place
+    // recurses without end in isAChildOf), so such a name is none either.
     if (name.isEmpty() || name.contains ("..") || name.containsChar (':') || name.startsWithChar ('.') ||
-        name.contains ("/."))
+        name.contains ("/.") || name.startsWithChar ('~'))
         return {};
 
     juce::File candidate;

@@ -366,3 +366,24 @@ TEST_F (PresetStoreTest, aFolderNamedLikeAHomeFolderIsListedAsItself)
     for (const auto& name : user)
         EXPECT_TRUE (juce::File (store.resolvePresetPath (name)).existsAsFile()) << name;
 }
+
+// JUCE takes a path starting with '~' for a home folder's, so such a name never stands for a
+// file of the presets folder: it resolves to nothing, a file so named there is not listed, and a
+// long one (which JUCE cannot place, and once recursed on without end) costs nothing more.
+TEST_F (PresetStoreTest, aNameStartingWithATildeResolvesToNothingAndIsNotListed)
+{
+    const juce::String names[]{"~", "~root", "~nobody", "~" + juce::String::repeatedString ("a", 200),
+                               "~" + juce::String::repeatedString ("b", 200) + "/In"};
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto file = writeFile (presetsFolder().getFullPathName() + "/" + name + ".tam", "x");
+        ASSERT_TRUE (file.existsAsFile());
+
+        for (const auto& asked : {name, "/" + name, name + ".tam"})
+            EXPECT_TRUE (store.resolvePresetPath (asked).isEmpty()) << asked;
+        EXPECT_FALSE (store.listPresets().contains (name));
+
+        ASSERT_TRUE (file.deleteFile());
+    }
+}
