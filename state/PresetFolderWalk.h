@@ -11,7 +11,9 @@
 // machines), but a folder reached a second time by its real path is not entered again, and a link
 // to a folder that holds the link (to "/", back to an outer folder) is not entered at all. Hidden
 // entries (a leading full stop: the writer's temporary files, a user's or a sync tool's own) are
-// never listed.
+// never listed. A name that is not valid UTF-8 (bytes from an archive made on another system) is
+// left out, and a folder of such a name is not entered: it could be neither shown nor handed back
+// as the exact file it came from.
 struct PresetFolderWalk
 {
     struct Limits
@@ -22,10 +24,10 @@ struct PresetFolderWalk
 
     struct Result
     {
-        juce::StringArray relativePaths;     // '/'-separated, extension included, in no particular order
-        juce::StringArray unreadableFolders; // '/'-separated, relative; "" for the starting folder
-        juce::StringArray cutFolders;        // the same: per tree, where it ran out, then one folder too deep
-        juce::StringArray hiddenFiles;       // '/'-separated, relative: hidden entries that are no folders
+        juce::StringArray relativePaths;           // '/'-separated, extension included, in no particular order
+        juce::StringArray unreadableFolders;       // '/'-separated, relative; "" for the starting folder
+        juce::StringArray cutFolders;              // the same: per tree, what took it over, then one folder too deep
+        juce::StringArray foldersWithInvalidNames; // the same: holding a file or folder left out for its name
         int entriesVisited = 0;
         bool complete = true; // false when a limit cut the walk short
     };

@@ -60,9 +60,10 @@ void PresetStore::installFactoryPresets()
         FactoryPresetInstaller::troubleThisProcess() = FactoryPresetInstaller::installInto (factoryFolder);
 }
 
-juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders) const
+juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders, juce::StringArray* cutFolders,
+                                            juce::StringArray* invalidNameFolders) const
 {
-    for (auto* folders : {unreadableFolders, cutFolders})
+    for (auto* folders : {unreadableFolders, cutFolders, invalidNameFolders})
         if (folders != nullptr)
             folders->clear();
 
@@ -77,6 +78,9 @@ juce::StringArray PresetStore::listPresets (juce::StringArray* unreadableFolders
 
     if (cutFolders != nullptr)
         *cutFolders = walk.cutFolders;
+
+    if (invalidNameFolders != nullptr)
+        *invalidNameFolders = walk.foldersWithInvalidNames;
 
     // Only where the writer and the factory installer write: a name like theirs elsewhere is not
     // theirs. Each folder is read for it on its own, so its names are acted on as read.
@@ -129,9 +133,11 @@ juce::String PresetStore::resolvePresetPath (const juce::String& presetName) con
     while (name.contains ("//"))
         name = name.replace ("//", "/");
 
-    // A hidden file (the writer's temporary files among them) is never a preset.
+    // A hidden file (the writer's temporary files among them) is never a preset. JUCE takes a path
+    // starting with '~' for a home folder's, never one inside ours (and one it cannot place
+    // recurses without end in isAChildOf), so such a name is none either.
     if (name.isEmpty() || name.contains ("..") || name.containsChar (':') || name.startsWithChar ('.') ||
-        name.contains ("/."))
+        name.contains ("/.") || name.startsWithChar ('~'))
         return {};
 
     juce::File candidate;

@@ -19,11 +19,13 @@ public:
     // Every preset name under the presets folder, in code-point order; each resolves back to the
     // file it was listed from. Folders that exist but could not be read ("" for the presets
     // folder itself, "User" ...) go to unreadableFolders when given, and those too large or deep
-    // to be listed whole to cutFolders. The Factory and User trees are each bounded on their own,
-    // so neither a huge User folder nor anything beside them hides the factory presets. Stale
-    // temporary files of killed saves in Factory and User are removed on the way.
+    // to be listed whole to cutFolders, and those holding files or folders left out because their
+    // names are not valid UTF-8 to invalidNameFolders. The Factory and User trees are each bounded
+    // on their own, so neither a huge User folder nor anything beside them hides the factory
+    // presets. Stale temporary files of killed saves in Factory and User are removed on the way.
     juce::StringArray listPresets (juce::StringArray* unreadableFolders = nullptr,
-                                   juce::StringArray* cutFolders = nullptr) const;
+                                   juce::StringArray* cutFolders = nullptr,
+                                   juce::StringArray* invalidNameFolders = nullptr) const;
 
     // The absolute path of the file a preset name stands for, or an empty string when the name is
     // not acceptable (a hidden file's among them). Not checked for existence, except that a bare

@@ -2,6 +2,7 @@
 // temporary HOME: what is asked, what ends up on disk, and that every failure is told and changes
 // nothing.
 #include "EditorTestSupport.h"
+#include "RawFileNames.h"
 #include "ScopedLocale.h"
 #include "ScopedTmpfs.h"
 #include "UiTestClock.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cwctype>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -127,6 +129,32 @@ struct EditorPresetFlows : EditorTest::EditorOnPresets
     }
 
     int dialogCount() { return editor->dialogs.getOpenDialogCount(); }
+
+    // Opens the browser, answers a notice it shows first (after looking at it), and opens it
+    // again: the notice, and how many dialogs each opening showed.
+    struct BrowserOpenings
+    {
+        Shown notice;
+        int atFirst = 0, atSecond = 0;
+    };
+
+    BrowserOpenings openBrowserTwice (const std::function<void()>& lookAtFirst = {})
+    {
+        putOnScreen();
+        BrowserOpenings openings;
+        editor->showPresetBrowser();
+        settle();
+        openings.notice = shown();
+        openings.atFirst = dialogCount();
+        if (lookAtFirst)
+            lookAtFirst();
+        if (openings.atFirst > 0)
+            answer (1);
+        editor->showPresetBrowser();
+        settle();
+        openings.atSecond = dialogCount();
+        return openings;
+    }
 };
 
 // Holds Return down, as far as the dialogs can tell, while it lives.
@@ -537,16 +565,7 @@ TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
     writePreset ("User/Bass", 2.0f);
     ASSERT_EQ (::chmod (user.getFullPathName().toRawUTF8(), 0300), 0);
 
-    putOnScreen();
-    editor->showPresetBrowser();
-    settle();
-    const auto first = shown();
-    const auto countAtFirst = dialogCount();
-    if (countAtFirst > 0)
-        answer (1);
-    editor->showPresetBrowser();
-    settle();
-    const auto second = dialogCount();
+    const auto [first, countAtFirst, second] = openBrowserTwice();
     ::chmod (user.getFullPathName().toRawUTF8(), 0755);
 
     EXPECT_EQ (first.title, "Presets Not Readable");
@@ -560,6 +579,72 @@ TEST_F (EditorPresetFlows, anUnreadablePresetFolderIsNamedWhenTheBrowserOpens)
     settle();
 }
 
+// Names that are not UTF-8 (an archive unpacked with Latin-1 names) stay out of the browser, and
+// the folder holding them is named once when it opens; every row left loads, steps and deletes
+// its own file, and the odd file beside it keeps its bytes.
+TEST_F (EditorPresetFlows, namesThatAreNotUtf8AreLeftOutAndTheirFolderIsNamedOnce)
+{
+    const struct
+    {
+        const char* place; // folder under the presets folder
+        std::string name;
+        const char* message;
+    } rows[]{
+        {"User", "Caf\xE9.tam", "The preset folder \"User\""},
+        {"Factory", "\xC0 la carte classique.tam", "The preset folder \"Factory\""},
+        {"User/Sub", "\xBA", "The preset folder \"User/Sub\""},
+        {"Extra",
+         "\xC0\xAF"
+         "Drum.tam",
+         "The preset folder \"Extra\""},
+        {"", "Ca\xE2\x82.tam", "The preset folder"},
+    };
+    const auto problem = juce::String (" holds file or folder names that are not valid UTF-8 text, so they are not "
+                                       "listed. Rename them to list them.");
+
+    const auto ca = writePreset ("User/Ca", 4.0f);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.place + (" " + RawFileNames::escaped (row.name)));
+        presets().getChildFile (row.place).createDirectory();
+        const auto odd = RawFileNames::in (presets().getChildFile (row.place), row.name);
+        ASSERT_TRUE (row.name.find (".tam") != std::string::npos ? RawFileNames::makeFile (odd, "odd")
+                                                                 : RawFileNames::makeFolder (odd));
+
+        const auto openings = openBrowserTwice();
+        EXPECT_EQ (openings.notice.title, "Unreadable Preset Names");
+        EXPECT_EQ (openings.notice.message, row.message + problem);
+        EXPECT_EQ (openings.atFirst, 1);
+        EXPECT_EQ (openings.atSecond, 0) << "told once";
+
+        auto* callout = editor->presetCallout.getComponent();
+        ASSERT_NE (callout, nullptr) << "the browser opens the second time";
+        juce::StringArray presetRows;
+        for (auto* child : callout->getChildren())
+            if (auto* browser = dynamic_cast<TamDialog::PresetCalloutContent*> (child))
+                for (const auto& entry : browser->getVisibleRows())
+                    if (entry.kind == PresetMenuEntryKind::preset)
+                        presetRows.add (entry.path);
+        callout->dismiss();
+        settle();
+        EXPECT_EQ (presetRows.size(), 16) << presetRows.joinIntoString ("|") << ": the factory presets and Ca";
+        for (const auto& path : presetRows)
+            EXPECT_TRUE (juce::File (store().resolvePresetPath (path)).existsAsFile()) << path;
+
+        RawFileNames::removeTree (odd);
+    }
+
+    // The preset a cut-short name would have been taken for is deleted as itself.
+    const auto odd = RawFileNames::in (store().getUserFolder(), "Caf\xE9.tam");
+    ASSERT_TRUE (RawFileNames::makeFile (odd, "odd"));
+    makeActive ("User/Ca");
+    EXPECT_NEAR (valueOf (ParameterIds::inGainDb), 4.0f, 1e-3f);
+    editor->deleteCurrentPreset();
+    answer (1);
+    EXPECT_FALSE (ca.exists());
+    EXPECT_EQ (RawFileNames::contents (odd), "odd");
+}
+
 // An old library of 25,000 files in User/Old is more than the listing looks at in one tree: the
 // fifteen factory presets are still all listed and stepped onto, and the folder cut short is
 // named once when the browser opens.
@@ -571,18 +656,12 @@ TEST_F (EditorPresetFlows, aHugeUserFolderHidesNoFactoryPresetAndIsNamedOnce)
         if (!old.getChildFile ("Old " + juce::String (i) + ".tam").create())
             FAIL() << "cannot fill " << old.getFullPathName();
 
-    putOnScreen();
-    editor->showPresetBrowser();
-    settle();
-    const auto first = shown();
-    const auto countAtFirst = dialogCount();
-    EditorTest::writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
-                                 "preset-folder-too-large");
-    if (countAtFirst > 0)
-        answer (1);
-    editor->showPresetBrowser();
-    settle();
-    const auto second = dialogCount();
+    const auto [first, countAtFirst, second] = openBrowserTwice (
+        [this]
+        {
+            EditorTest::writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+                                         "preset-folder-too-large");
+        });
 
     EXPECT_EQ (first.title, "Presets Not All Listed");
     EXPECT_EQ (first.message, "The preset folder \"User/Old\" holds too many files or too deeply nested folders, so "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameCheck.h"
 #include "XmlGenerator.h"
 #include "plugin/QuarnAudioProcessor.h"
 #include "state/ParameterTreeReader.h"
@@ -89,5 +90,11 @@ inline const char* presetFile (QuarnAudioProcessor& processor, const std::uint8_
     file.deleteFile();
 
     return loaded || saved (processor) == before ? nullptr : "a refused preset file changes nothing";
+}
+
+// File and folder names of any bytes in the preset folders, listed and resolved (FileNameCheck.h).
+inline const char* fileNames (QuarnAudioProcessor& processor, const std::uint8_t* data, size_t size)
+{
+    return FileNameCheck::check (processor, data, size);
 }
 } // namespace FuzzChecks

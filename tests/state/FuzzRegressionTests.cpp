@@ -12,6 +12,7 @@ TEST (FuzzRegressions, everyKeptInputHoldsItsReadersPromises)
         {"host_chunk", FuzzChecks::hostChunk},
         {"strict_xml", FuzzChecks::strictXml},
         {"preset_file", FuzzChecks::presetFile},
+        {"file_names", FuzzChecks::fileNames},
     };
 
     for (const auto& [reader, check] : readers)

@@ -119,16 +119,15 @@ TEST_F (HostileValue, integerAttributesOfTheChunkHoldAtTheIntRange)
 }
 
 // Linux allows any bytes in a file name, so a preset's name need not be UTF-8. Such a name is
-// left out of the saved chunk: the project reopens with everything else, that name falls back to
-// the default.
-TEST_F (HostileValue, aPresetNameThatIsNotUtf8CostsOnlyThatName)
+// never listed, so it cannot reach a slot or the saved chunk: the project reopens with
+// everything, names included.
+TEST_F (HostileValue, aPresetNameThatIsNotUtf8NeverReachesASlotOrTheChunk)
 {
     auto& store = *target.getPresetStore();
     target.getSlots().markPresetLoaded (0, "User/Kept");
     target.getSlots().switchToSlotB();
     setParameter (target, ids::outGainDb, -4.0f);
-
-    int reachedASlot = 0;
+    target.getSlots().markPresetLoaded (1, "User/Other");
 
     for (const auto& sequence : XmlGenerator::malformedUtf8())
     {
@@ -140,37 +139,20 @@ TEST_F (HostileValue, aPresetNameThatIsNotUtf8CostsOnlyThatName)
             file << content;
         }
 
-        juce::String listed;
-        for (const auto& name : store.listPresets())
-            if (name.startsWith ("User/Odd"))
-                listed = name;
-
-        // Some such names the listing never shows, so they cannot reach a slot.
-        if (listed.isEmpty())
-        {
-            std::remove (fileName.c_str());
-            continue;
-        }
-
-        ++reachedASlot;
-        setParameter (target, ids::inGainDb, 0.0f);
-        ASSERT_TRUE (target.getSlots().applyPresetToActiveSlot (listed));
-        ASSERT_FLOAT_EQ (parameterValue (target, ids::inGainDb), 5.0f);
+        juce::StringArray leftOutIn;
+        for (const auto& name : store.listPresets (nullptr, nullptr, &leftOutIn))
+            EXPECT_FALSE (name.startsWith ("User/Odd")) << name;
+        EXPECT_EQ (leftOutIn, juce::StringArray ("User"));
 
         const auto saved = save (target);
         ASSERT_NE (SafeXml::parseBinary (saved.getData(), saved.getSize()), nullptr) << "never written unreadable";
         QuarnAudioProcessor reopened;
         restore (reopened, saved);
-        EXPECT_FLOAT_EQ (parameterValue (reopened, ids::inGainDb), 5.0f);
         EXPECT_FLOAT_EQ (parameterValue (reopened, ids::outGainDb), -4.0f);
         EXPECT_EQ (reopened.getSlots().getActiveSlot(), 1);
         EXPECT_EQ (reopened.getSlots().getSlotPresetPath (0), "User/Kept");
-        const auto name = reopened.getSlots().getSlotPresetPath (1);
-        EXPECT_TRUE (name == listed || name == "Factory/Default") << name;
+        EXPECT_EQ (reopened.getSlots().getSlotPresetPath (1), "User/Other");
 
         std::remove (fileName.c_str());
     }
-
-    // A surrogate (ED A0 80) and FF FE among them.
-    EXPECT_GE (reachedASlot, 2);
 }

@@ -227,29 +227,163 @@ TEST (PresetFolderWalk, eachFirstFolderIsBoundedOnItsOwnAndEveryCutIsNamed)
     EXPECT_EQ (whole.relativePaths.size(), 35);
 }
 
-// The listing as the browser gets it: a User folder with 25,000 files in a folder of its own
-// hides none of the factory presets, and the folder it could not list whole is named.
+// The listing as the browser gets it: a User folder with 25,000 files in a folder of its own, or
+// with 1,050 linked folders of 20 presets each, hides none of the factory presets, and the folder
+// whose contents went over the bound is named: the huge folder, or User holding all the links.
 TEST_F (PresetStoreTest, aHugeUserFolderHidesNoFactoryPresetAndIsNamedAsCut)
 {
-    const auto old = presetsFolder().getChildFile ("User/Old");
-    ASSERT_TRUE (old.createDirectory());
-    for (int i = 0; i < 25000; ++i)
-        if (!old.getChildFile ("Old " + juce::String (i) + ".tam").create())
-            FAIL() << "cannot fill " << old.getFullPathName();
-    writeFile (presetsFolder().getChildFile ("Extra/Keys.tam"), "x");
+    const struct
+    {
+        const char* what;
+        int folders, presetsEach;
+        bool linked;
+        const char* named;
+    } rows[]{
+        {"one folder of 25,000 presets", 1, 25000, false, "User/Old"},
+        {"1,050 linked folders of 20 presets", 1050, 20, true, "User"},
+    };
 
-    juce::StringArray unreadable, cut;
-    const auto listed = store.listPresets (&unreadable, &cut);
-    auto factory = 0;
-    for (const auto& name : listed)
-        factory += name.startsWith ("Factory/") ? 1 : 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto user = presetsFolder().getChildFile ("User");
+        const auto outside = home.folder.getChildFile ("Synced");
+        for (int f = 0; f < row.folders; ++f)
+        {
+            const auto name = row.folders == 1 ? juce::String ("Old") : "w" + juce::String (f).paddedLeft ('0', 4);
+            const auto folder = row.linked ? outside.getChildFile (name) : user.getChildFile (name);
+            ASSERT_TRUE (folder.createDirectory());
+            if (row.linked)
+            {
+                ASSERT_TRUE (link (user.getChildFile (name), folder.getFullPathName()));
+            }
+            for (int i = 0; i < row.presetsEach; ++i)
+                if (!folder.getChildFile ("Old " + juce::String (i) + ".tam").create())
+                    FAIL() << "cannot fill " << folder.getFullPathName();
+        }
+        writeFile (presetsFolder().getChildFile ("Extra/Keys.tam"), "x");
 
-    EXPECT_EQ (factory, 15);
-    EXPECT_TRUE (listed.contains ("Extra/Keys"));
-    EXPECT_TRUE (unreadable.isEmpty());
-    EXPECT_EQ (cut, juce::StringArray ("User/Old"));
+        juce::StringArray unreadable, cut;
+        const auto listed = store.listPresets (&unreadable, &cut);
+        auto factory = 0;
+        for (const auto& name : listed)
+            factory += name.startsWith ("Factory/") ? 1 : 0;
 
-    ASSERT_TRUE (old.deleteRecursively());
-    store.listPresets (&unreadable, &cut);
-    EXPECT_TRUE (cut.isEmpty());
+        EXPECT_EQ (factory, 15);
+        EXPECT_TRUE (listed.contains ("Extra/Keys"));
+        EXPECT_TRUE (unreadable.isEmpty());
+        EXPECT_EQ (cut, juce::StringArray (row.named));
+
+        ASSERT_TRUE (user.deleteRecursively());
+        ASSERT_TRUE (user.createDirectory());
+        outside.deleteRecursively();
+        store.listPresets (&unreadable, &cut);
+        EXPECT_TRUE (cut.isEmpty());
+    }
+}
+
+// A tree that runs out names the folder whose contents took it over its bound, where the user
+// would go to thin it out, not whichever folder the count happened to end in.
+TEST (PresetFolderWalk, aCutTreeNamesTheFolderWhoseContentsWentOverItsBound)
+{
+    struct Folder
+    {
+        juce::String path;
+        int presets;
+    };
+
+    const auto many = [] (const juce::String& prefix, int count, int presets)
+    {
+        std::vector<Folder> folders;
+        for (int i = 0; i < count; ++i)
+            folders.push_back ({prefix + juce::String (i).paddedLeft ('0', 2), presets});
+        return folders;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::vector<Folder> folders;
+        bool linked; // each folder a link in its parent to a folder outside
+        const char* named;
+    } rows[]{
+        {"one folder too large", {{"User/Old", 80}}, false, "User/Old"},
+        {"one folder too large, deeper down", {{"User/A/B/C", 80}, {"User/Loose", 3}}, false, "User/A/B/C"},
+        {"many small linked folders", many ("User/w", 30, 5), true, "User"},
+        {"many small folders", many ("User/w", 30, 5), false, "User"},
+        {"two folders that only together go over", {{"User/A/x", 35}, {"User/A/y", 35}}, false, "User/A"},
+        {"presets loose in the tree's own folder", {{"User", 80}}, false, "User"},
+        {"many small folders beside the two trees", many ("Extra/w", 30, 5), false, "Extra"},
+    };
+
+    for (const auto& row : rows)
+    {
+        TemporaryHome home;
+        const auto top = home.folder.getChildFile ("walk");
+        top.getChildFile ("Factory/a.tam").create();
+        for (const auto& folder : row.folders)
+        {
+            auto place = top.getChildFile (folder.path);
+            if (row.linked)
+            {
+                const auto outside = home.folder.getChildFile ("outside").getChildFile (place.getFileName());
+                ASSERT_TRUE (outside.createDirectory());
+                ASSERT_TRUE (link (place, outside.getFullPathName()));
+                place = outside;
+            }
+            for (int i = 0; i < folder.presets; ++i)
+                ASSERT_TRUE (place.getChildFile (juce::String (i) + ".tam").create());
+        }
+
+        const auto walk = PresetFolderWalk::walk (top, ".tam", {8, 50}, {"Factory", "User"});
+        EXPECT_FALSE (walk.complete) << row.what;
+        EXPECT_EQ (walk.cutFolders, juce::StringArray (row.named)) << row.what;
+        EXPECT_TRUE (walk.relativePaths.contains ("Factory/a.tam")) << row.what;
+    }
+}
+
+// A folder named like a home folder ("~", "~root") is walked as itself, never as that home: its
+// presets are listed and lead to their files, and nothing of the home folder is listed.
+TEST_F (PresetStoreTest, aFolderNamedLikeAHomeFolderIsListedAsItself)
+{
+    writeFile (home.folder.getChildFile ("Decoy.tam"), "x");
+    writeFile (home.folder.getChildFile ("Away/Decoy.tam"), "x");
+    juce::StringArray expected;
+    for (const auto* folder : {"~", "~root", "~nobody", "~/Away"})
+    {
+        const auto name = "User/" + juce::String (folder) + "/In";
+        writeFile (presetsFolder().getChildFile (name + ".tam"), "x");
+        expected.add (name);
+    }
+    expected.sort (false);
+
+    juce::StringArray user;
+    for (const auto& name : store.listPresets())
+        if (name.startsWith ("User/"))
+            user.add (name);
+
+    EXPECT_EQ (user, expected);
+    for (const auto& name : user)
+        EXPECT_TRUE (juce::File (store.resolvePresetPath (name)).existsAsFile()) << name;
+}
+
+// JUCE takes a path starting with '~' for a home folder's, so such a name never stands for a
+// file of the presets folder: it resolves to nothing, a file so named there is not listed, and a
+// long one (which JUCE cannot place, and once recursed on without end) costs nothing more.
+TEST_F (PresetStoreTest, aNameStartingWithATildeResolvesToNothingAndIsNotListed)
+{
+    const juce::String names[]{"~", "~root", "~nobody", "~" + juce::String::repeatedString ("a", 200),
+                               "~" + juce::String::repeatedString ("b", 200) + "/In"};
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto file = writeFile (presetsFolder().getFullPathName() + "/" + name + ".tam", "x");
+        ASSERT_TRUE (file.existsAsFile());
+
+        for (const auto& asked : {name, "/" + name, name + ".tam"})
+            EXPECT_TRUE (store.resolvePresetPath (asked).isEmpty()) << asked;
+        EXPECT_FALSE (store.listPresets().contains (name));
+
+        ASSERT_TRUE (file.deleteFile());
+    }
 }

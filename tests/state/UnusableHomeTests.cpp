@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-// A HOME that is empty or relative gives no preset folder: nothing is created at "/.config" or
+// A HOME that is empty, relative or not UTF-8 gives no preset folder: nothing is created at "/.config" or
 // under the folder the host runs in, the plug-in still plays, and saving says the folder failed.
 namespace
 {
@@ -28,7 +28,7 @@ struct HomeSetTo
     bool madeWorkingFolder = workingFolder.createDirectory().wasOk();
 };
 
-const char* const unusableHomes[]{"", "relative/home", "~", ".", "./x"};
+const char* const unusableHomes[]{"", "relative/home", "~", ".", "./x", "/tmp/\xC0 home", "/tmp/caf\xE9"};
 } // namespace
 
 TEST (UnusableHome, givesNoPresetFolderAndCreatesNothing)

@@ -169,6 +169,7 @@ TEST_F (PresetStoreTest, theTemporarySweepActsOnTheExactBytesOfEachNameAndOnlyIn
              PresetStore firstOfAProcess (owner.tree, "Quarn");
          },
          false, true},
+        {"listing the presets", [this] { store.listPresets(); }, true, true},
     };
 
     const auto bytesOf = [] (const std::string& path) { return "<QuarnParams/><!-- " + path + " -->"; };

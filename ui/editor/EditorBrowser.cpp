@@ -59,7 +59,7 @@ void QuarnAudioProcessorEditor::showPresetBrowser()
     closeSlotMenu();
     // Fresh each time: another instance may have saved or deleted presets while it was closed.
     refreshPresetList();
-    if (reportUnreadablePresetFolders() || reportCutPresetFolders())
+    if (reportUnreadablePresetFolders() || reportCutPresetFolders() || reportInvalidNamePresetFolders())
         return;
 
     auto& slots = audioProcessor.getSlots();

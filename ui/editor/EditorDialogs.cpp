@@ -201,3 +201,12 @@ bool QuarnAudioProcessorEditor::reportCutPresetFolders()
         cutPresetFolders, toldCutPresetFolders, "Presets Not All Listed",
         " holds too many files or too deeply nested folders, so some of its presets are not listed.");
 }
+
+// A name that is not text (from an archive made on another system) is left out of the list
+// rather than shown as another name: told, so the preset does not just seem lost.
+bool QuarnAudioProcessorEditor::reportInvalidNamePresetFolders()
+{
+    return reportPresetFolders (invalidNamePresetFolders, toldInvalidNamePresetFolders, "Unreadable Preset Names",
+                                " holds file or folder names that are not valid UTF-8 text, so they are not listed. "
+                                "Rename them to list them.");
+}

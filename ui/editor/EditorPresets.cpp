@@ -18,7 +18,8 @@ void QuarnAudioProcessorEditor::refreshPresetList()
     if (presetStore == nullptr)
         return;
 
-    presetList = PresetMenu::makePresetList (presetStore->listPresets (&unreadablePresetFolders, &cutPresetFolders));
+    presetList = PresetMenu::makePresetList (
+        presetStore->listPresets (&unreadablePresetFolders, &cutPresetFolders, &invalidNamePresetFolders));
     presetListLoaded = true;
 }
 

@@ -140,10 +140,11 @@ public:
     bool isNoPresetFileInPlace (const juce::String& path) const;
     static bool isNoPresetFile (const juce::File& file);
     void showPresetDamaged (const juce::String& path, const juce::String& title, const juce::String& notDone);
-    // Folders the last listing could not read, or could not list whole, each told once until the
-    // listing reads them whole again; true when a message now shows.
+    // Folders the last listing could not read, could not list whole, or left names out of, each
+    // told once until the listing reads them whole again; true when a message now shows.
     bool reportUnreadablePresetFolders();
     bool reportCutPresetFolders();
+    bool reportInvalidNamePresetFolders();
     bool reportPresetFolders (const juce::StringArray& folders, juce::StringArray& told, const juce::String& title,
                               const juce::String& problem);
 
@@ -214,6 +215,7 @@ public:
     } failedStep;
     juce::StringArray unreadablePresetFolders, toldUnreadablePresetFolders;
     juce::StringArray cutPresetFolders, toldCutPresetFolders;
+    juce::StringArray invalidNamePresetFolders, toldInvalidNamePresetFolders;
     std::map<juce::String, bool> folderExpanded;
     juce::uint32 browserReopenBlockedUntilMs = 0;
     juce::Component::SafePointer<juce::CallOutBox> presetCallout;
