@@ -133,10 +133,11 @@ local function tick ()
     end
   end
   local out = { "n=" .. n, "rolling=" .. tostring (Session:transport_rolling ()), "position=" .. Session:transport_sample () }
-  local got, auto_return = pcall (function () return Config:get_auto_return () end)
-  if not got then got, auto_return = pcall (function () return Session:config ():get_auto_return () end) end
-  out[#out + 1] = "auto_return=" .. tostring (auto_return)
-  out[#out + 1] = "punch_in=" .. tostring (select (2, pcall (function () return Session:config ():get_punch_in () end)))
+  local got, auto_return = pcall (function () return ARDOUR.config ():get_auto_return () end)
+  if not got then got, auto_return = pcall (function () return Session:cfg ():get_auto_return () end) end
+  out[#out + 1] = "auto_return=" .. (got and tostring (auto_return) or "unknown")
+  local got_punch, punch_in = pcall (function () return Session:cfg ():get_punch_in () end)
+  out[#out + 1] = "punch_in=" .. (got_punch and tostring (punch_in) or "unknown")
   local route = Session:route_by_name ("Q")
   local proc = nil
   if not route:isnil () then proc = route:nth_plugin (0) end
@@ -480,7 +481,7 @@ on_title_bar() {
     fi
     title_row=$((title_row + 1))
     after=$(host_state)
-    local line="$field field, title bar ${how}ed:"
+    local line="$field field, title bar ${how/drag/dragg}ed:"
     if [ -n "$got" ] && [ "$after" = "$before" ]; then
         line="$line ok"
     else
