@@ -570,7 +570,8 @@ go_elsewhere() {
     list_before=$(user_preset_list)
     open_field "$field"
     # With a way back: Ardour's main window clicked, then the plug-in window's title bar or
-    # toolbar, and the delay counts from there.
+    # toolbar, and the delay counts from there (the pointer arrived 0.1 s earlier, which under
+    # focus-follows-mouse already brought the focus back).
     if [ -n "$back" ]; then
         sleep 0.8
         xdotool mousemove $away_now
@@ -579,7 +580,7 @@ go_elsewhere() {
         sleep 0.8
         local back_at=back_at_$back
         xdotool mousemove ${!back_at}
-        sleep 0.3
+        sleep 0.1
         xdotool click 1
     fi
     sleep "$delay"
