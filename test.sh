@@ -210,8 +210,9 @@ if [ "$sanitizers_passed" != 1 ]; then
 fi
 
 # Typing into the editor's fields inside Ardour's GUI under a click-to-focus window manager: the
-# value entry and the preset name must get the keys, and keys meant for another window clicked
-# while one is open must reach that window. Last, once the machine is quiet: beside the
+# value entry and the preset name must get the keys, also after a click or drag on the plug-in
+# window's title bar, and keys meant for another window clicked while one is open (Ardour's "+"
+# also right after coming back) must reach that window. Last, once the machine is quiet: beside the
 # sanitizer builds the browser once closed before its row was clicked.
-echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about two and a half minutes)"
+echo "test.sh: typing into the editor in Ardour's GUI (Xvfb, openbox, xdotool; about three and a half minutes)"
 tools/daw/typing-check.sh build/Quarn_artefacts/Release/VST3/Quarn.vst3 build/daw/typing

@@ -9,17 +9,25 @@
 #   3. coming back with a field open: each of the two fields opened, Ardour's main window
 #      clicked, then the plug-in window's title bar or Ardour's toolbar above the editor clicked;
 #      the typed value or name and Return must still reach the field (TRIES times each)
+#   3b. the plug-in window's own title bar clicked, or dragged away and back, with each field open:
+#      a value or name holding "7" and "8" (Ardour's Auto Return and Punch In) and Return must
+#      reach the field, and Ardour's playhead (put at 2 s first), Auto Return and Punch In must stay
+#      as they were (TRIES times each)
 #   4. going to another window with a field open: 0.3 s and 1.5 s after the value entry (or the
 #      preset name) opens, a click on Ardour's "+" (its New Preset dialog, where a name and Return
 #      must save Ardour's preset), into its "Edit Latency" window (which must keep the focus while
 #      "53" and Return are typed), into an xterm (which must get a typed line) or onto Ardour's
 #      clock (typed digits and Return must move the playhead); the plug-in's Input and its presets
-#      must stay as they were
+#      must stay as they were; then each field opened, Ardour's main window clicked, the plug-in
+#      window's toolbar or title bar clicked to come back and "+" clicked 0.3 s later: the same
+#      holds for the New Preset dialog
 # Reported, without bearing on the verdict: whether Space with the pointer over the editor reaches
 # Ardour's transport, and whether the editor's "m" shortcut (Grit) gets its key.
 # QUARN_TYPING_FOCUS=mouse runs openbox with focus following the mouse instead of click-to-focus;
 # QUARN_TYPING_TRIES (default 1) sets how often each way of coming back is tried;
 # QUARN_TYPING_AWAY_TRIES (default 1) sets how often each row of part 4 is tried;
+# QUARN_TYPING_BACK_DELAYS (default 0.3) lists the delays between coming back and "+" in part 4;
+# QUARN_TYPING_DISPLAYS (default 420-499) is the range of X display numbers the check may take;
 # QUARN_TYPING_CLICKS=N (default 0) reports, over N clicks into the open name field each followed
 # by a key 0.15 s later, how many keys were sent while the editor's window lacked the focus.
 # Ardour is watched through a Lua action hook (a 0.1 s timer) that writes the transport state and
@@ -120,8 +128,16 @@ local function tick ()
   if ask then
     local what = ask:read ("l"); ask:close (); os.remove ("$probe/ask")
     if what == "stop" then Editor:access_action ("Transport", "Stop") end
+    if what == "locate" then
+      Session:request_locate (96000, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+    end
   end
   local out = { "n=" .. n, "rolling=" .. tostring (Session:transport_rolling ()), "position=" .. Session:transport_sample () }
+  local got, auto_return = pcall (function () return ARDOUR.config ():get_auto_return () end)
+  if not got then got, auto_return = pcall (function () return Session:cfg ():get_auto_return () end) end
+  out[#out + 1] = "auto_return=" .. (got and tostring (auto_return) or "unknown")
+  local got_punch, punch_in = pcall (function () return Session:cfg ():get_punch_in () end)
+  out[#out + 1] = "punch_in=" .. (got_punch and tostring (punch_in) or "unknown")
   local route = Session:route_by_name ("Q")
   local proc = nil
   if not route:isnil () then proc = route:nth_plugin (0) end
@@ -177,7 +193,8 @@ perl -0pi -e "s#</Session>#<Extra><UI><Window name=\"$window\" visible=\"1\" x-o
     "$work/session/q.ardour"
 
 # ---- X server, window manager, Ardour
-for d in $(seq 420 499); do
+display_range=${QUARN_TYPING_DISPLAYS:-420-499}
+for d in $(seq "${display_range%-*}" "${display_range#*-}"); do
     [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
     Xvfb ":$d" -screen 0 1600x1000x24 -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
     started+=($!)
@@ -313,6 +330,22 @@ else
 fi
 note "preset name: $naming"
 
+# Opens the value entry (value) or the Save Preset dialog's name (name).
+open_field() {
+    if [ "$1" = value ]; then
+        double_press 77 264
+    else
+        press 363 32
+        sleep 0.9
+        shot browser
+        below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; }
+        hover 363 250
+        xdotool click --repeat 25 --delay 30 5
+        sleep 0.6
+        press 230 408
+    fi
+}
+
 # ---- 3. coming back to an open field through the plug-in window's title bar or Ardour's toolbar
 read -r px py pw < <(xwininfo -id "$plugin_window" | awk '/Absolute upper-left X/ {x = $4}
                      /Absolute upper-left Y/ {y = $4} /^ *Width:/ {w = $2} END {print x, y, w}')
@@ -399,6 +432,75 @@ for way in title toolbar; do
 done
 for row in "${back_rows[@]}"; do note "coming back ($focus_mode to focus): $row"; done
 
+# ---- 3b. the plug-in window's own title bar clicked, or dragged there and back, with a field open:
+# the typed value or name (holding "7" and "8", two of Ardour's shortcuts) and Return must reach
+# the field, and Ardour's playhead, Auto Return and Punch In must stay as they were
+host_state() { read_probe n > /dev/null; tr ' ' '\n' < "$probe/now" | grep -E '^(position|auto_return|punch_in)=' | tr '\n' ' '; }
+title_values=(17 18 27 28 7 8)
+title_rows=()
+title_failures=0
+title_row=0
+on_title_bar() {
+    local field=$1 how=$2 before after got="" typed name
+    read -r tx ty <<< "$back_at_title"
+    empty_spot
+    echo locate > "$probe/ask"
+    sleep 0.4
+    before=$(host_state)
+    open_field "$field"
+    sleep 0.8
+    xdotool mousemove "$tx" "$ty"
+    sleep 0.3
+    if [ "$how" = click ]; then
+        xdotool click 1
+    else
+        xdotool mousedown 1
+        for step in 10 20 30 40 50 60 50 40 30 20 10 0; do xdotool mousemove $((tx + step)) "$ty"; sleep 0.05; done
+        xdotool mouseup 1
+    fi
+    sleep 0.8
+    local focus
+    focus=$(focus_owner)
+    if [ "$field" = value ]; then
+        typed=${title_values[title_row % ${#title_values[@]}]}
+        xdotool type --delay 60 -- "-$typed"
+        xdotool key Return
+        sleep 1
+        local db
+        db=$(input_db)
+        awk -v d="$db" -v v="$typed" 'BEGIN {exit !(d > -v - 0.05 && d < -v + 0.05)}' && got=yes
+        typed="-$typed (Input $db dB)"
+    else
+        name="Bar78 $how $title_row"
+        xdotool key ctrl+a
+        xdotool type --delay 60 -- "$name"
+        xdotool key Return
+        sleep 1.5
+        [ -f "$user_presets/$name.tam" ] && got=yes
+        typed="\"$name\" (preset file: ${got:-none})"
+    fi
+    title_row=$((title_row + 1))
+    after=$(host_state)
+    local line="$field field, title bar ${how/drag/dragg}ed:"
+    if [ -n "$got" ] && [ "$after" = "$before" ]; then
+        line="$line ok"
+    else
+        title_failures=$((title_failures + 1))
+        shot "3b-$field-$how-$title_row"
+        line="$line FAIL (typed $typed; Ardour $before-> $after; focus after the $how: $focus)"
+        below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; }
+    fi
+    note "title bar: $line"
+    title_rows+=("$line")
+    empty_spot
+}
+for _ in $(seq "$tries"); do
+    for how in click drag; do
+        on_title_bar value "$how"
+        on_title_bar name "$how"
+    done
+done
+
 # ---- 4. going to another window while a field is open: each field opened, then 0.3 s or 1.5 s
 # later a click into another window, which must keep the keys typed there; the plug-in's Input and
 # its presets must stay as they were
@@ -455,32 +557,32 @@ hex() { if [ -n "$1" ]; then printf '0x%x' "$1"; else echo "none shown"; fi; }
 focus_top() { top_of "$(xdotool getwindowfocus -f 2> /dev/null)"; }
 # Closes a window of Ardour's the way its close button does.
 close_window() { [ -n "$1" ] && { xdotool windowactivate --sync "$1" 2> /dev/null; xdotool key --clearmodifiers alt+F4; sleep 0.6; }; }
-open_field() {
-    if [ "$1" = value ]; then
-        double_press 77 264
-    else
-        press 363 32
-        sleep 0.9
-        shot 4-browser
-        below "$(grey 180 100 350 300)" 0.6 || { press 363 32; sleep 0.9; }
-        hover 363 250
-        xdotool click --repeat 25 --delay 30 5
-        sleep 0.6
-        press 230 408
-    fi
-}
 # A row: FIELD (value or name), TARGET, DELAY. Types into the target what it takes and says
 # whether it got there.
 elsewhere_rows=()
 elsewhere_failures=0
 row=0
 go_elsewhere() {
-    local field=$1 target=$2 delay=$3 at expected="" got="" db_before db_after list_before
+    local field=$1 target=$2 delay=$3 back=${4:-} at expected="" got="" db_before db_after list_before
     row=$((row + 1))
     empty_spot
     db_before=$(input_db)
     list_before=$(user_preset_list)
     open_field "$field"
+    # With a way back: Ardour's main window clicked, then the plug-in window's title bar or
+    # toolbar, and the delay counts from there (the pointer arrived 0.1 s earlier, which under
+    # focus-follows-mouse already brought the focus back).
+    if [ -n "$back" ]; then
+        sleep 0.8
+        xdotool mousemove $away_now
+        sleep 0.3
+        xdotool click 1
+        sleep 0.8
+        local back_at=back_at_$back
+        xdotool mousemove ${!back_at}
+        sleep 0.1
+        xdotool click 1
+    fi
     sleep "$delay"
     case $target in
         new-preset) at=$plus_at ;;
@@ -533,7 +635,7 @@ go_elsewhere() {
     shot "4-after-$row"
     below "$(grey 90 140 610 200)" 0.3 && { press 474 323; sleep 0.8; empty_spot; }
     db_after=$(input_db)
-    local line="$field field, $target clicked after ${delay} s:"
+    local line="$field field, ${back:+back by the $back, }$target clicked after ${delay} s:"
     if [ -n "$got" ] && [ "$db_after" = "$db_before" ] && [ "$(user_preset_list)" = "$list_before" ]; then
         line="$line ok"
     else
@@ -551,6 +653,17 @@ for delay in 0.3 1.5; do
     go_elsewhere value latency "$delay"
     go_elsewhere value xterm "$delay"
     go_elsewhere value clock "$delay"
+  done
+done
+# A field open, Ardour's main window clicked, back by the title bar or the toolbar, then "+": the
+# New Preset dialog gets the keys.
+away_now="$((mx + mw / 2)) $((my + 300))"
+for delay in ${QUARN_TYPING_BACK_DELAYS:-0.3}; do
+  for _ in $(seq "${QUARN_TYPING_AWAY_TRIES:-1}"); do
+    for way in toolbar title; do
+        go_elsewhere value new-preset "$delay" "$way"
+        go_elsewhere name new-preset "$delay" "$way"
+    done
   done
 done
 close_window "$latency_window"
@@ -600,11 +713,11 @@ else
     note "report: the editor's \"m\" shortcut did nothing"
 fi
 
-if [[ $entry == ok* && $naming == ok* && $back_failures == 0 && $elsewhere_failures == 0 ]]; then
+if [[ $entry == ok* && $naming == ok* && $back_failures == 0 && $title_failures == 0 && $elsewhere_failures == 0 ]]; then
     status=0
-    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming; coming back:$coming_back; another window clicked with a field open: ${#elsewhere_rows[@]} of ${#elsewhere_rows[@]} ok) [${SECONDS}s, $work]"
+    verdict="PASS: typing reaches the editor's fields in Ardour (value entry $entry; preset name $naming; coming back:$coming_back; title bar clicked or dragged with a field open: ${#title_rows[@]} of ${#title_rows[@]} ok; another window clicked with a field open: ${#elsewhere_rows[@]} of ${#elsewhere_rows[@]} ok) [${SECONDS}s, $work]"
 else
     status=1
-    verdict="FAIL: value entry: $entry; preset name: $naming; coming back:$coming_back; another window clicked with a field open: $elsewhere_failures of ${#elsewhere_rows[@]} failed [${SECONDS}s, pictures in $work/shots]"
+    verdict="FAIL: value entry: $entry; preset name: $naming; coming back:$coming_back; title bar clicked or dragged with a field open: $title_failures of ${#title_rows[@]} failed; another window clicked with a field open: $elsewhere_failures of ${#elsewhere_rows[@]} failed [${SECONDS}s, pictures in $work/shots]"
 fi
 exit "$status"

@@ -20,7 +20,7 @@ JUCE_DIR="$cache/juce"
 JUCE_PATCHES="$root/tools/setup/juce-patches"
 
 packages=(g++ make cmake ninja-build pkg-config dpkg-dev xz-utils patch ca-certificates
-          libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+          libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev
           libfreetype-dev libfontconfig-dev libasound2-dev zlib1g-dev libpng-dev
           libjpeg-dev libflac-dev libvorbis-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth npm clang-format-14
