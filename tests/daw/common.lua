@@ -97,8 +97,9 @@ end
 
 local function set_all (proc, values)
 	for name, value in pairs (values) do set (proc, name, value) end
-	-- Parameter changes travel to the plug-in with the next process cycles.
-	ARDOUR.LuaAPI.usleep (300000)
+	-- Parameter changes travel to the plug-in with the next process cycles, which a loaded
+	-- machine may run late (a save 0.3 s on has missed one while the sanitizer tests ran).
+	ARDOUR.LuaAPI.usleep (1000000)
 end
 
 local function check_all (proc, values, where)
