@@ -39,6 +39,10 @@ export HOME=$work/home
 export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
 export XDG_STATE_HOME=$HOME/.local/state LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER VST3_PATH
+# Without DISPLAY, JUCE inside Ardour connects to ":0.0" where one exists, and the raw host's
+# private X servers, running beside this suite, take the first free numbers from 0: Ardour was
+# cut off when that server ended. A display no server has keeps the run headless.
+export DISPLAY=:1023
 
 cp -R "$bundle" "$HOME/.vst3/Quarn.vst3" || fail "could not copy the bundle"
 # Ardour trusts its scan only when it is newer than the module: date the copy back.
