@@ -611,7 +611,13 @@ TEST_F (EditorPresetFlows, namesThatAreNotUtf8AreLeftOutAndTheirFolderIsNamedOnc
         ASSERT_TRUE (row.name.find (".tam") != std::string::npos ? RawFileNames::makeFile (odd, "odd")
                                                                  : RawFileNames::makeFolder (odd));
 
-        const auto openings = openBrowserTwice();
+        const auto openings = openBrowserTwice (
+            [this, &row]
+            {
+                if (std::string (row.place) == "User")
+                    EditorTest::writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+                                                 "preset-names-not-utf8");
+            });
         EXPECT_EQ (openings.notice.title, "Unreadable Preset Names");
         EXPECT_EQ (openings.notice.message, row.message + problem);
         EXPECT_EQ (openings.atFirst, 1);
@@ -1859,6 +1865,9 @@ TEST_F (EditorPresetFlows, aFolderASocketOrALinkLoopInAPresetsPlaceIsToldAsDamag
 
             action.act();
             settle();
+            if (juce::String (kind.name) == "a folder")
+                EditorTest::writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+                                             juce::String ("preset-damaged-") + action.how);
 
             EXPECT_EQ (shown().title + "|" + shown().message,
                        juce::String (action.message) + " The file is damaged or not a preset of this plug-in.");
